@@ -1,0 +1,79 @@
+#include "AsyncWait.h"
+#include "LibraryState.h"
+
+namespace zarvil {
+
+namespace {
+enum { kWaiting = 0, kCompleted = 1, kAbandoned = 2, kFreed = 3 };
+
+tagASYNCWAIT* NewWait() {
+    tagASYNCWAIT* w = new tagASYNCWAIT();
+    w->hEvent = CreateEventA(NULL, FALSE, FALSE, NULL);
+    w->state = kWaiting;
+    return w;
+}
+
+void FreeWait(tagASYNCWAIT* w) {
+    CloseHandle(w->hEvent);
+    delete w;
+}
+}  // namespace
+
+EngineWaits& Waits() {
+    static EngineWaits waits;
+    return waits;
+}
+
+void CALLBACK InternetStatusCallback(HINTERNET, DWORD_PTR context, DWORD status, LPVOID info, DWORD) {
+    if (status != INTERNET_STATUS_REQUEST_COMPLETE || !context || !info) return;
+    tagASYNCWAIT* w = (tagASYNCWAIT*)context;
+    const INTERNET_ASYNC_RESULT* r = (const INTERNET_ASYNC_RESULT*)info;
+    if (r->dwError == ERROR_INTERNET_OPERATION_CANCELLED || r->dwError == ERROR_INTERNET_CANNOT_CONNECT) {
+        // The waiter runs into its time-out; a record already given up is ours to free.
+        if (InterlockedCompareExchange(&w->state, kFreed, kAbandoned) == kAbandoned) FreeWait(w);
+        return;
+    }
+    w->dwResult = r->dwResult;
+    w->dwError = r->dwError;
+    LONG was = InterlockedCompareExchange(&w->state, kCompleted, kWaiting);
+    if (was == kWaiting)
+        SetEvent(w->hEvent);
+    else if (was == kAbandoned && InterlockedCompareExchange(&w->state, kFreed, kAbandoned) == kAbandoned)
+        FreeWait(w);
+}
+
+AsyncWait::AsyncWait() {}
+
+AsyncWait::~AsyncWait() { Release(); }
+
+// Only called once the request handle is closed; an abandoned record is no longer ours.
+void AsyncWait::Release() {
+    if (wait_) FreeWait(wait_);
+    wait_ = nullptr;
+}
+
+tagASYNCWAIT* AsyncWait::Fresh() {
+    if (!wait_) wait_ = NewWait();
+    Arm();
+    return wait_;
+}
+
+void AsyncWait::Arm() {
+    ResetEvent(wait_->hEvent);
+    wait_->dwResult = 0;
+    wait_->dwError = 0;
+    wait_->dwRead = 0;
+    wait_->state = kWaiting;
+}
+
+bool AsyncWait::Wait(DWORD ms) {
+    HANDLE waits[2] = {wait_->hEvent, LibraryState::Get().StopAllEvent()};
+    DWORD r = WaitForMultipleObjects(2, waits, FALSE, ms);
+    if (r == WAIT_OBJECT_0) return true;
+    if (InterlockedCompareExchange(&wait_->state, kAbandoned, kWaiting) == kCompleted)
+        return true;  // completed between the time-out and now
+    wait_ = nullptr;  // the callback frees it
+    return false;
+}
+
+}  // namespace zarvil
