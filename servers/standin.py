@@ -32,9 +32,20 @@ STATE = {"dir": None, "faults": {}, "log": {}, "lock": threading.Lock()}
 ROUTES = []
 
 
+# The pattern repeats every 256 * 251 bytes; slicing a doubled period keeps large downloads fast.
+_GEN_PERIOD = 256 * 251
+_GEN_TABLE = bytes(((i * 7 + i // 251) & 0xFF) for i in range(2 * _GEN_PERIOD))
+
+
 def gen_bytes(start, end):
     """Bytes start..end-1 of the /gen/ pattern."""
-    return bytes(((i * 7 + i // 251) & 0xFF) for i in range(start, end))
+    out = bytearray()
+    while start < end:
+        off = start % _GEN_PERIOD
+        take = min(end - start, _GEN_PERIOD)
+        out += _GEN_TABLE[off:off + take]
+        start += take
+    return bytes(out)
 
 
 def load_routes():
