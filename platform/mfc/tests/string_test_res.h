@@ -1,0 +1,2 @@
+#define IDS_TEST_CHINESE 101
+#define IDS_TEST_LONG 102
