@@ -1,0 +1,6 @@
+#include "SuiteSettings.h"
+
+SuiteSettings& Settings() {
+    static SuiteSettings settings;
+    return settings;
+}

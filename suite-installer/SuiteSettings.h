@@ -1,0 +1,26 @@
+// Values the installer needs from its maker that are not fixed by the installer's own logic.
+// They are compiled in: the program runs elevated, so nothing user-writable may change where
+// the package comes from or what it must look like. Tests change them through Settings().
+#pragma once
+
+#include <string>
+
+struct SuiteSettings {
+    // The maker's download server and the package on it.
+    std::wstring packageServer = L"http://download.orsena.com.cn";
+    std::wstring packagePath = L"/bellwickr/kelm/download/OrsenaService/3111261804/OrsenaSetup.msi";
+    std::wstring downloadFolder = L"c:\\windows\\installer\\";
+    std::wstring packageFileName = L"OrsenaSetup.msi";
+    // Lower-case hex SHA-256 of the package. When empty, the package must instead carry a
+    // valid Authenticode signature.
+    std::wstring packageSha256;
+    // Host names tried by the connectivity probe (TCP port 80).
+    std::wstring portals[4] = {L"www.orsena.com.cn", L"download.orsena.com.cn",
+                               L"service.orsena.com.cn", L"support.orsena.com.cn"};
+    // How long a suite program may take to answer WM_CLOSE before the installer moves on.
+    unsigned siblingCloseTimeoutMs = 5000;
+
+    std::wstring PackageUrl() const { return packageServer + packagePath; }
+};
+
+SuiteSettings& Settings();

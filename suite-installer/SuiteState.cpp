@@ -1,0 +1,6 @@
+#include "SuiteState.h"
+
+SuiteState& State() {
+    static SuiteState state;
+    return state;
+}
