@@ -139,7 +139,9 @@ TEST_F(Transfer, ResumesFromTemporaryFile) {
         std::string name = Unique(c.name);
         std::string file = std::string(c.name) + ".bin";
         ASSERT_TRUE(WriteFileBytes(Temp(file), c.temp));
-        if (c.fault) ASSERT_TRUE(StandIn::SetFault(ZdlPath(name), c.fault));
+        if (c.fault) {
+            ASSERT_TRUE(StandIn::SetFault(ZdlPath(name), c.fault));
+        }
         DWORD id = Download(ZdlUrl(name, size, c.nth416, 416), file);
         EXPECT_EQ(Recorder::Get().Summary(id), c.summary);
         EXPECT_TRUE(HoldsPattern(Target(file), size));
@@ -173,7 +175,9 @@ TEST_F(Transfer, ConnectionCutThenDownloadedAgain) {
             SCOPED_TRACE(label);
             std::string name = Unique(label);
             std::string file = label + ".bin";
-            if (prefix) ASSERT_TRUE(WriteFileBytes(Temp(file), Pattern(0, prefix)));
+            if (prefix) {
+                ASSERT_TRUE(WriteFileBytes(Temp(file), Pattern(0, prefix)));
+            }
             // Size request and ranged request of the first attempt.
             ASSERT_TRUE(StandIn::SetFault(ZdlPath(name), "cut", cut, 2));
             DWORD first = Download(ZdlUrl(name, size), file);
@@ -190,7 +194,9 @@ TEST_F(Transfer, ConnectionCutThenDownloadedAgain) {
             EXPECT_EQ(Recorder::Get().Finals(second), 1);
             EXPECT_TRUE(HoldsPattern(Target(file), size));
             EXPECT_FALSE(Exists(Temp(file)));
-            if (prefix) EXPECT_EQ(RangeHeader(ZdlPath(name), -1), "bytes=" + std::to_string(prefix + cut) + "-");
+            if (prefix) {
+                EXPECT_EQ(RangeHeader(ZdlPath(name), -1), "bytes=" + std::to_string(prefix + cut) + "-");
+            }
         }
     }
 }
@@ -209,7 +215,9 @@ TEST_F(Transfer, StallBeyondReadWaitFailsAndKeepsPartialData) {
         SCOPED_TRACE(c.name);
         std::string name = Unique(c.name);
         std::string file = std::string(c.name) + ".bin";
-        if (c.prefix) ASSERT_TRUE(WriteFileBytes(Temp(file), Pattern(0, c.prefix)));
+        if (c.prefix) {
+            ASSERT_TRUE(WriteFileBytes(Temp(file), Pattern(0, c.prefix)));
+        }
         ASSERT_TRUE(StandIn::SetFault(ZdlPath(name), "stall", 3000, 2, 500, 2.0));
         DWORD id = Download(ZdlUrl(name, 50000), file);
         EXPECT_EQ(Recorder::Get().Summary(id), "P 20(7) 301(7)");
