@@ -6,6 +6,7 @@
 //   - CException and its kin (thrown as pointers, caught as pointers, freed with Delete())
 //   - CString (8-bit, ANSI code page), CStringW (UTF-16)             -> afxstr.h
 //   - CPoint, CSize, CRect                                           -> afxgeom.h
+//   - CFile, CStdioFile, CFileFind, CFileException                   -> afxfile.h
 //
 // The layer is 8-bit: TCHAR is char, LPCTSTR is const char*, _T("x") is a narrow literal.
 // Link the static library target `mfc`; every module links its own copy, and all of them
@@ -176,3 +177,4 @@ class CatchGuard {
 
 #include "afxstr.h"
 #include "afxgeom.h"
+#include "afxfile.h"
