@@ -2,7 +2,7 @@
 
 Served at their real paths (for the main program) and under /soaptest/<case>/... (for tests,
 so that each case has request logs of its own). The answers come from ANSWERS below, with
-"{code}", "{osid}" and "{sn}" filled in from the request. A test overrides the answer for one
+"{catalogue}", "{code}", "{osid}" and "{sn}" filled in from the request. A test overrides the answer for one
 path by writing the raw reply into the stand-in's www folder as <path>.reply; it may also set
 the stand-in's faults on the path ("stall": wait before answering; "cut": close after N bytes).
 
@@ -143,8 +143,12 @@ def answer_for(method, args):
     code = values.get("code", "")
     if values.get("type") == "2":
         code = "VIVA_" + code
-    return ANSWERS[method].format(catalogue=CATALOGUES.get(code, DEFAULT_CATALOGUE),
-                                  osid=values.get("osid", ""), code=code, sn=values.get("sn", ""))
+    text = ANSWERS[method]
+    # Plain replacement: the answers themselves are full of braces.
+    for key, value in (("{catalogue}", CATALOGUES.get(code, DEFAULT_CATALOGUE)), ("{osid}", values.get("osid", "")),
+                       ("{code}", code), ("{sn}", values.get("sn", ""))):
+        text = text.replace(key, value)
+    return text
 
 
 def handle_soap(req):

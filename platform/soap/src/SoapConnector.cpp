@@ -59,11 +59,7 @@ bool SoapConnector::Send(const std::string& envelope, HttpAnswer& answer) {
         ? InternetOpenA("SOAP/1.1 client", INTERNET_OPEN_TYPE_DIRECT, NULL, NULL, 0)
         : InternetOpenA("SOAP/1.1 client", INTERNET_OPEN_TYPE_PROXY, m_proxy.c_str(), NULL, 0));
     if (!session) return Fail(GetLastError());
-    // Each blocking step gets at most the time that is left of the whole exchange.
-    DWORD timeout = m_timeoutMs;
-    InternetSetOptionA(session.Get(), INTERNET_OPTION_CONNECT_TIMEOUT, &timeout, sizeof timeout);
-    InternetSetOptionA(session.Get(), INTERNET_OPTION_SEND_TIMEOUT, &timeout, sizeof timeout);
-    InternetSetOptionA(session.Get(), INTERNET_OPTION_RECEIVE_TIMEOUT, &timeout, sizeof timeout);
+    SetInternetTimeouts(session.Get(), m_timeoutMs);
 
     InternetHandle connection(InternetConnectA(session.Get(), url.host.c_str(), url.port, NULL, NULL,
                                                INTERNET_SERVICE_HTTP, 0, 0));
@@ -75,6 +71,7 @@ bool SoapConnector::Send(const std::string& envelope, HttpAnswer& answer) {
     InternetHandle request(HttpOpenRequestA(connection.Get(), "POST", url.object.c_str(), NULL, NULL,
                                             kAccept, flags, 0));
     if (!request) return Fail(GetLastError());
+    SetInternetTimeouts(request.Get(), m_timeoutMs);
 
     std::string headers = "Content-Type: text/xml; charset=utf-8\r\nSOAPAction: \"" + m_soapAction + "\"\r\n";
     if (!HttpSendRequestA(request.Get(), headers.c_str(), (DWORD)headers.size(),

@@ -67,7 +67,9 @@ TEST(SoapConnector, SilentServerEndsAtTheTimeout) {
     SoapConnector c = Connector(path, 400);
     HttpAnswer a;
     EXPECT_FALSE(c.Send(kEnvelope, a));
-    EXPECT_EQ((DWORD)ERROR_INTERNET_TIMEOUT, c.LastError());
+    // WinINet reports the time-out as a time-out or as an aborted connection.
+    EXPECT_TRUE(c.LastError() == ERROR_INTERNET_TIMEOUT || c.LastError() == ERROR_INTERNET_CONNECTION_ABORTED)
+        << c.LastError();
     EXPECT_EQ(1, StandIn::RequestCount(path));
 }
 

@@ -23,4 +23,12 @@ private:
     HINTERNET m_h;
 };
 
+// Connect, send and receive time-outs of a session or request handle. Not every WinINet
+// passes a session's time-outs on to its requests: set them on both.
+inline void SetInternetTimeouts(HINTERNET h, DWORD ms) {
+    InternetSetOptionA(h, INTERNET_OPTION_CONNECT_TIMEOUT, &ms, sizeof ms);
+    InternetSetOptionA(h, INTERNET_OPTION_SEND_TIMEOUT, &ms, sizeof ms);
+    InternetSetOptionA(h, INTERNET_OPTION_RECEIVE_TIMEOUT, &ms, sizeof ms);
+}
+
 }  // namespace soap

@@ -26,8 +26,8 @@ public:
 
     // Posts the UTF-8 envelope. True when an answer arrived in full (whatever its status);
     // false on a bad address, a network failure, the time-out or an answer over the limit,
-    // with the reason in LastError() (a Win32/WinINet code, ERROR_INTERNET_TIMEOUT or
-    // ERROR_MORE_DATA).
+    // with the reason in LastError() (a Win32/WinINet code; ERROR_MORE_DATA for an answer
+    // over the limit).
     bool Send(const std::string& envelope, HttpAnswer& answer);
     DWORD LastError() const { return m_lastError; }
 
