@@ -1,17 +1,32 @@
 #include "duPluginFactory.h"
 #include "DirectUI.h"
+#include "duButton.h"
+#include "duLayout.h"
+#include "duPlugin.h"
+#include "duProgress.h"
+#include "duText.h"
+#include "duWindow.h"
+#include "duWindowHost.h"
+
+namespace {
+template <class T>
+duPlugin* Make()
+{
+    return new T;
+}
+}  // namespace
 
 namespace {
 
 // In the order the factory tests them.
 const PluginTypeEntry kPluginTypes[] = {
-    {L"duwindow", L"duWindow", nullptr},
-    {L"button", L"duButton", nullptr},
-    {L"layout", L"duLayout", nullptr},
-    {L"tabbutton", L"duTabButton", nullptr},
-    {L"checkbox", L"duCheckBox", nullptr},
-    {L"radio", L"duRadio", nullptr},
-    {L"static", L"duStatic", nullptr},
+    {L"duwindow", L"duWindow", Make<duWindow>},
+    {L"button", L"duButton", Make<duButton>},
+    {L"layout", L"duLayout", Make<duLayout>},
+    {L"tabbutton", L"duTabButton", Make<duTabButton>},
+    {L"checkbox", L"duCheckBox", Make<duCheckBox>},
+    {L"radio", L"duRadio", Make<duRadio>},
+    {L"static", L"duStatic", Make<duStatic>},
     {L"edit", L"duEdit", nullptr},
     {L"scrollbar", L"duScroll", nullptr},
     {L"scrollview", L"duScrollView", nullptr},
@@ -27,13 +42,13 @@ const PluginTypeEntry kPluginTypes[] = {
     {L"ledtimer", L"duLEDTimer", nullptr},
     {L"menubar", L"duMenuBar", nullptr},
     {L"outlookbar", L"duOutlookBar", nullptr},
-    {L"progress", L"duProgress", nullptr},
+    {L"progress", L"duProgress", Make<duProgress>},
     {L"slider", L"duSlider", nullptr},
     {L"splitter", L"duSplitter", nullptr},
     {L"treectrl", L"duTreeCtrl", nullptr},
-    {L"link", L"duLink", nullptr},
+    {L"link", L"duLink", Make<duLink>},
     {L"xmlstatic", L"duXmlStatic", nullptr},
-    {L"staticex", L"duStaticEx", nullptr},
+    {L"staticex", L"duStaticEx", Make<duStaticEx>},
     {L"menuitem", L"duMenuItem", nullptr},
     {L"page", L"duPage", nullptr},
     {L"headerctrl", L"duHeaderCtrl", nullptr},
@@ -42,7 +57,7 @@ const PluginTypeEntry kPluginTypes[] = {
     {L"treelistitem", L"duTreeListItem", nullptr},
     {L"flash", L"duFlash", nullptr},
     {L"animation", L"duAnimation", nullptr},
-    {L"gridlayout", L"duGridLayout", nullptr},
+    {L"gridlayout", L"duGridLayout", Make<duGridLayout>},
     {L"pie", L"duPie", nullptr},
     {L"menu", L"duMenu", nullptr},
     {L"mledit", L"duMLEdit", nullptr},
@@ -74,4 +89,8 @@ duPlugin* CreatePluginByType(LPCWSTR tag)
     return entry && entry->create ? entry->create() : nullptr;
 }
 
-duPlugin* GetPluginByName(HWND, LPCWSTR) { return nullptr; }
+duPlugin* GetPluginByName(HWND hwnd, LPCWSTR name)
+{
+    duWindowHost* host = GetWindowHost(hwnd);
+    return host ? host->FindPlugin(name) : nullptr;
+}

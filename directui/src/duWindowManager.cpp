@@ -3,6 +3,8 @@
 #include "duAttributes.h"
 #include "duResManager.h"
 #include "duScriptHost.h"
+#include "duPlugin.h"
+#include "duWindowHost.h"
 #include <shlwapi.h>
 #include <vector>
 
@@ -88,7 +90,14 @@ int DUAPI duWindowManager::AttachWindow(HWND hwnd, LPCWSTR templateName)
     TiXmlElement* windowTemplate = FindWindowTemplate(templateName);
     if (!windowTemplate)
         return 0;
-    return 0;
+    duWindowHost* host = new duWindowHost(this);
+    if (!host->Attach(hwnd, windowTemplate)) {
+        host->Destroy();
+        delete host;
+        return 0;
+    }
+    m_windows[hwnd] = host;
+    return 1;
 }
 
 int DUAPI duWindowManager::CallFunction(LPCWSTR name, int count, VARIANT* args)
@@ -224,7 +233,10 @@ int DUAPI duWindowManager::SetWindowPos(HWND hwnd, HWND after, int x, int y, int
     return ::SetWindowPos(hwnd, after, x, y, cx, cy, flags);
 }
 
-int DUAPI duWindowManager::RedrawPlugin(void*) { return 0; }
+int DUAPI duWindowManager::RedrawPlugin(void* plugin)
+{
+    return ::RedrawPlugin(static_cast<duPlugin*>(plugin), 1);
+}
 
 bool duWindowManager::ParseConfig(duXmlDocument** document)
 {
@@ -373,4 +385,9 @@ int duWindowManager::RemoveWindow(HWND hwnd)
     return 1;
 }
 
-void duWindowManager::RefreshHosts() {}
+void duWindowManager::RefreshHosts()
+{
+    for (auto& entry : m_windows)
+        if (entry.second)
+            entry.second->RefreshEditFonts();
+}

@@ -1,0 +1,68 @@
+// Notifications that controls send to their window as WM_DUNOTIFY.
+#pragma once
+#include <windows.h>
+
+#define WM_DUNOTIFY 0x588
+
+struct DUNOTIFY {
+    int code;
+    int wParam;
+    int lParam;
+};
+
+enum {
+    DUM_ONSIZE = 1,
+    DUM_SHOWCONTROL = 2,
+    DUM_MOUSEIN = 3,
+    DUM_MOUSELEAVE = 4,
+    DUM_MOUSELDOWN = 5,
+    DUM_MOUSELUP = 6,
+    DUM_MOUSERDOWN = 7,
+    DUM_MOUSERUP = 8,
+    DUM_MOUSEHOVER = 9,
+    DUM_MOUSEDBCLICK = 10,
+    DUM_KILLFOCUS = 11,
+    DUM_SETFOCUS = 12,
+    DUM_BTNCLICK = 13,
+    DUM_BTNDBCLICK = 14,
+    DUM_CKCLICK = 15,
+    DUM_COMBOSELCHANGE = 16,
+    DUM_IMPEXPAND = 17,
+    DUM_LBSELCHANGED = 18,
+    DUM_LBHOVER = 19,
+    DUM_LBRBUTTONDOWN = 20,
+    DUM_LBLBUTTONDBCLICK = 21,
+    DUM_LBEXSELCHANGED = 22,
+    DUM_LBEXDBCLICK = 23,
+    DUM_LBEXHOVER = 24,
+    DUM_LBEXCONTENTMENU = 25,
+    DUM_MENUPOPUP = 26,
+    DUM_RADIOCLICK = 27,
+    DUM_VSCROLL = 28,
+    DUM_HSCROLL = 29,
+    DUM_TBBSELECTED = 30,
+    DUM_SLIDERCHANGED = 32,
+    DUM_LKCLICK = 33,
+    DUM_GIFCLICK = 34,
+    DUM_SPINCHANGE = 35,
+    DUM_SPLITTERMOVED = 36,
+    DUM_SCROLLCONTAINERSIZE = 37,
+    DUM_EDITCHANGE = 38,
+    DUM_XMLSTATICHREFCLICK = 39,
+    DUM_TREEITEMCLICK = 40,
+    DUM_TREEITEMDBCLICK = 41,
+    DUM_TREEITEMRBTNCLICK = 42,
+    DUM_TREEITEMHOVER = 43,
+    DUM_PAGECHANGED = 44,
+    DUM_HEADERSORT = 45,
+    DUM_HEADERCKCLICK = 46,
+    DUM_TREELISTITEMCHECKED = 47,
+    DUM_MENUITEMINIT = 48,
+    DUM_MENUCLICK = 49,
+    DUM_MENUSIZE = 50,
+    DUM_MENUINIT = 51,
+    DUM_REMOTECTRLSCROLL = 52,
+};
+
+// Event name of a code for script handler names; empty for codes without one.
+LPCWSTR NotifyEventName(int code);

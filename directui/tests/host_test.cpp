@@ -1,0 +1,250 @@
+#include "DirectUI.h"
+#include "WindowFixture.h"
+#include "duAttributes.h"
+#include "duButton.h"
+#include "duDebug.h"
+#include "duLiveSet.h"
+#include "duWindowHost.h"
+#include "duZorderList.h"
+#include <gtest/gtest.h>
+
+namespace {
+
+std::vector<std::wstring> g_lines;
+void Record(const wchar_t* line) { g_lines.push_back(line); }
+
+const wchar_t kTheme[] =
+    L"<theme><dsimage><image name=\"red\" value=\"red.png\"/><image name=\"green\" value=\"green.png\"/>"
+    L"<image name=\"half\" value=\"half.png\"/></dsimage>"
+    L"<dsstyle>"
+    L"<style name=\"btn\"><image state=\"normal\" picfile=\"red\" paintmode=\"stretch\"/>"
+    L"<image state=\"over\" picfile=\"green\" paintmode=\"stretch\"/></style>"
+    L"<style name=\"half\"><image state=\"all\" picfile=\"half\" paintmode=\"stretch\"/></style>"
+    L"</dsstyle></theme>";
+
+std::vector<std::pair<std::string, Bytes>> Pictures()
+{
+    return {{"red.png", SolidPng(4, 4, 0xFF0000FF)},
+            {"green.png", SolidPng(4, 4, 0x00FF00FF)},
+            {"half.png", SolidPng(4, 4, 0x0000FF80)}};
+}
+
+std::wstring HostSkin()
+{
+    return std::wstring(kTheme) +
+           L"<ducontrol><duwindow name=\"w\" width=\"200\" height=\"100\" layered=\"true\" "
+           L"bordersize=\"5\" captionheight=\"0\">"
+           L"<button name=\"b1\" left=\"10\" top=\"10\" width=\"40\" height=\"20\" style=\"btn\" "
+           L"taborder=\"2\" fade=\"true\"/>"
+           L"<button name=\"b2\" left=\"60\" top=\"10\" width=\"40\" height=\"20\" style=\"btn\"/>"
+           L"<checkbox name=\"c1\" left=\"110\" top=\"10\" width=\"20\" height=\"20\" style=\"btn\" "
+           L"taborder=\"1\"/>"
+           L"<static name=\"s1\" left=\"10\" top=\"50\" width=\"80\" height=\"20\" style=\"half\"/>"
+           L"<static name=\"s2\" left=\"40\" top=\"55\" width=\"80\" height=\"20\" style=\"half\"/>"
+           L"<bogus name=\"x\"><button name=\"inner\"/></bogus>"
+           L"<button name=\"dup\" left=\"140\" top=\"40\" width=\"10\" height=\"10\"/>"
+           L"<button name=\"dup\" left=\"170\" top=\"40\" width=\"10\" height=\"10\"/>"
+           L"<button name=\"top\" left=\"150\" top=\"60\" width=\"10\" height=\"10\" zorder=\"-1\"/>"
+           L"</duwindow></ducontrol>";
+}
+
+class HostTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        g_lines.clear();
+        SetDebugTraceSink(Record);
+        w.reset(new WindowFixture(HostSkin(), Pictures(), L"w"));
+        ASSERT_TRUE(w->attached());
+        host = GetWindowHost(w->hwnd());
+        ASSERT_NE(nullptr, host);
+    }
+    void TearDown() override
+    {
+        w.reset();
+        SetDebugTraceSink(nullptr);
+    }
+    int Count(int code, const wchar_t* name)
+    {
+        int n = 0;
+        for (const auto& r : w->notes)
+            n += r.code == code && r.control == name;
+        return n;
+    }
+    std::unique_ptr<WindowFixture> w;
+    duWindowHost* host = nullptr;
+};
+
+TEST_F(HostTest, TreeLoadingAndZorder)
+{
+    EXPECT_EQ(nullptr, w->Find(L"x")) << "unknown tag skipped";
+    EXPECT_EQ(nullptr, w->Find(L"inner")) << "with its subtree";
+    duPlugin* dup = w->Find(L"dup");
+    ASSERT_NE(nullptr, dup);
+    RECT r;
+    dup->GetRect(&r);
+    EXPECT_EQ(170, r.left) << "names enter top layer first, each layer from its last control";
+    int repeated = 0;
+    for (const auto& line : g_lines)
+        repeated += line.find(L"error: [dup] is repeated\n") != std::wstring::npos;
+    EXPECT_EQ(1, repeated);
+
+    duZorderList* list = host->GetZorderList();
+    ASSERT_EQ(3, list->GetLayerCount());
+    EXPECT_EQ(-1, list->GetLayerZorder(0)) << "negative z-order lies on top";
+    EXPECT_EQ(1, list->GetLayerZorder(1));
+    EXPECT_EQ(0, list->GetLayerZorder(2));
+    EXPECT_EQ(w->Find(L"top"), list->GetPlugin(0, 0));
+    EXPECT_EQ(w->Find(L"s2"), list->GetPlugin(1, 4)) << "document order within a layer";
+    EXPECT_EQ(0, AttachWindow(w->manager(), w->hwnd(), L"w")) << "a window has one host";
+}
+
+TEST_F(HostTest, HoverClickAndDisabledControls)
+{
+    w->Click(15, 15);
+    EXPECT_EQ(1, Count(DUM_MOUSEIN, L"b1"));
+    EXPECT_EQ(1, Count(DUM_MOUSELDOWN, L"b1"));
+    EXPECT_EQ(1, Count(DUM_BTNCLICK, L"b1"));
+    EXPECT_EQ(1, Count(DUM_SETFOCUS, L"b1"));
+    EXPECT_EQ(w->Find(L"b1"), host->GetFocusPlugin());
+
+    duPlugin* b2 = w->Find(L"b2");
+    b2->SetDisable(1);
+    w->notes.clear();
+    w->Click(65, 15);
+    EXPECT_EQ(1, Count(DUM_MOUSELEAVE, L"b1"));
+    EXPECT_TRUE(w->notes.size() == 1) << "nothing reaches a disabled control";
+    EXPECT_EQ(b2, host->GetHoverPlugin());
+    EXPECT_EQ(w->Find(L"b1"), host->GetFocusPlugin()) << "focus does not move to it";
+
+    w->notes.clear();
+    w->Click(190, 90);  // the root
+    EXPECT_EQ(1, Count(DUM_MOUSELDOWN, L"w"));
+    EXPECT_EQ(w->Find(L"b1"), host->GetFocusPlugin()) << "clicking the root keeps the focus";
+}
+
+TEST_F(HostTest, CaptureKeepsTheMouse)
+{
+    duPlugin* b1 = w->Find(L"b1");
+    w->Move(15, 15);
+    SetPluginCapture(b1);
+    ASSERT_EQ(w->hwnd(), GetCapture());
+    w->notes.clear();
+    w->Move(65, 15);
+    EXPECT_EQ(b1, host->GetHoverPlugin()) << "no hover change under capture";
+    EXPECT_TRUE(w->notes.empty());
+    ReleasePluginCapture(b1);
+    w->Move(65, 15);
+    EXPECT_EQ(w->Find(L"b2"), host->GetHoverPlugin());
+}
+
+TEST_F(HostTest, TabOrderWraps)
+{
+    const wchar_t* expected[] = {L"c1", L"b1", L"c1"};
+    for (const wchar_t* name : expected) {
+        w->Send(WM_KEYDOWN, VK_TAB, 0);
+        EXPECT_EQ(w->Find(name), host->GetFocusPlugin()) << name;
+    }
+}
+
+TEST_F(HostTest, BordersAndActivation)
+{
+    w->Send(WM_NCLBUTTONDOWN, HTLEFT, 0);
+    ASSERT_EQ(1u, w->sysCommands.size());
+    EXPECT_EQ(static_cast<WPARAM>(SC_SIZE + 1), w->sysCommands[0].second);
+    RECT wr;
+    GetWindowRect(w->hwnd(), &wr);
+    EXPECT_EQ(HTTOPLEFT, w->Send(WM_NCHITTEST, 0, MAKELPARAM(wr.left + 2, wr.top + 2)));
+    EXPECT_EQ(HTCLIENT, w->Send(WM_NCHITTEST, 0, MAKELPARAM(wr.left + 50, wr.top + 50)));
+    EXPECT_EQ(HTBOTTOM, w->Send(WM_NCHITTEST, 0, MAKELPARAM(wr.left + 50, wr.top + 97)));
+
+    duPlugin* root = host->GetRoot();
+    w->Send(WM_NCACTIVATE, 0, 0);
+    EXPECT_EQ(0x3D00, root->GetStoredState());
+    w->Send(WM_NCACTIVATE, 1, 0);
+    EXPECT_EQ(31, root->GetStoredState());
+    EXPECT_EQ(DLGC_WANTALLKEYS, w->Send(WM_GETDLGCODE));
+}
+
+TEST_F(HostTest, DeletionInsideNotificationHandlers)
+{
+    duPlugin* b2 = w->Find(L"b2");
+    w->onNotify = [](duPlugin* c, const DUNOTIFY& n) {
+        if (n.code == DUM_MOUSELDOWN || n.code == DUM_CKCLICK)
+            DeletePlugin(c);
+        return 0;
+    };
+    w->Click(65, 15);
+    EXPECT_FALSE(IsPluginAlive(b2));
+    EXPECT_EQ(nullptr, w->Find(L"b2"));
+    EXPECT_EQ(0, Count(DUM_MOUSELUP, L"b2"));
+    EXPECT_NE(b2, host->GetHoverPlugin());
+
+    duPlugin* c1 = w->Find(L"c1");
+    w->Click(115, 15);
+    EXPECT_FALSE(IsPluginAlive(c1)) << "deleted in its down notification";
+    EXPECT_EQ(0, NotifyUser(c1, DUM_CKCLICK, 1, 0)) << "a dead control raises nothing";
+    EXPECT_EQ(0, DeletePlugin(host->GetRoot()));
+    EXPECT_TRUE(IsPluginAlive(host->GetRoot())) << "the root is never deleted";
+}
+
+TEST_F(HostTest, TimersAndTheFadeEndingOnItsTick)
+{
+    duPlugin* b1 = w->Find(L"b1");
+    int id = NewTimerId();
+    EXPECT_EQ(1, SetPluginTimer(b1, id, 100000));
+    EXPECT_EQ(0, SetPluginTimer(b1, id, 100000)) << "id already in use";
+    EXPECT_EQ(1, KillPluginTimer(b1, id));
+    EXPECT_EQ(0, KillPluginTimer(b1, id));
+
+    duButton* button = static_cast<duButton*>(b1);
+    w->Move(15, 15);
+    ASSERT_EQ(1, button->GetFade().fading);
+    int fadeId = button->GetFade().timerId;
+    for (int tick = 1; tick <= 9; ++tick) {
+        w->Send(WM_TIMER, fadeId, 0);
+        EXPECT_EQ(tick < 9 ? 1 : 0, button->GetFade().fading) << "tick " << tick;
+    }
+    EXPECT_EQ(255, button->GetFade().inAlpha);
+    EXPECT_EQ(0, button->GetFade().outAlpha);
+    w->Move(65, 15);
+    EXPECT_EQ(1, button->GetFade().fading);
+    w->Move(15, 15);
+    w->Send(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(15, 15));
+    EXPECT_EQ(0, button->GetFade().fading) << "a press ends the fade at once";
+}
+
+TEST_F(HostTest, PartialRepaintMatchesFullPaint)
+{
+    std::vector<unsigned> full = DibPixels(host->GetBackBuffer());
+    ASSERT_EQ(200u * 100u, full.size());
+    EXPECT_EQ(0xFFFF0000u, full[15 * 200 + 15]) << "b1 drawn red";
+    unsigned overlap = full[60 * 200 + 50], single = full[60 * 200 + 20];
+    EXPECT_GT(overlap >> 24, single >> 24) << "two half-transparent layers";
+
+    for (const wchar_t* name : {L"s1", L"s2", L"b1", L"c1"})
+        RedrawPlugin(w->Find(name), 1);
+    EXPECT_TRUE(full == DibPixels(host->GetBackBuffer())) << "redraws change nothing";
+
+    duPlugin* s1 = w->Find(L"s1");
+    SetPluginVisible(s1, 0);
+    EXPECT_EQ(1, RedrawPlugin(s1, 1));
+    std::vector<unsigned> partial = DibPixels(host->GetBackBuffer());
+    HDC dc = GetDC(w->hwnd());
+    host->Paint(dc);
+    ReleaseDC(w->hwnd(), dc);
+    std::vector<unsigned> repainted = DibPixels(host->GetBackBuffer());
+    EXPECT_EQ(repainted[60 * 200 + 50], partial[60 * 200 + 50]) << "overlap blended once";
+    EXPECT_EQ(0u, partial[60 * 200 + 20]) << "hidden control erased";
+    EXPECT_TRUE(repainted == partial);
+}
+
+TEST(HostEntryTest, GetPluginByNameWithoutHost)
+{
+    HWND plain = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                                 nullptr, nullptr);
+    EXPECT_EQ(nullptr, GetPluginByName(plain, L"b1"));
+    DestroyWindow(plain);
+}
+
+}  // namespace
