@@ -2,21 +2,21 @@
 #include <new>
 
 #include "CorvaneSettings.h"
-#include "CriticalSection.h"
+#include <afxmt.h>
 #include "IMSSoapHelper.h"
 #include "SoapHelper.h"
 
 namespace {
 
-CriticalSection& FactoryLock() {
-    static CriticalSection lock;
+CCriticalSection& FactoryLock() {
+    static CCriticalSection lock;
     return lock;
 }
 
 // Created on the first call and never deleted: the core library keeps the pointers for the
 // life of the process.
 IMSSoapHelper* ClientFor(IMSSoapHelper*& slot, const char* path) {
-    ScopedLock hold(FactoryLock());
+    CSingleLock hold(&FactoryLock(), TRUE);
     if (!slot) {
         CorvaneSettings settings = LoadCorvaneSettings(CorvaneSettingsPath());
         std::string endPoint = "http://" + settings.host + path;

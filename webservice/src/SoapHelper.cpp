@@ -24,7 +24,7 @@ CSoapHelper::CSoapHelper(const char* endPoint, const CorvaneSettings& settings, 
 CSoapHelper::~CSoapHelper() {
     HANDLE worker;
     {
-        ScopedLock hold(m_queueLock);
+        CSingleLock hold(&m_queueLock, TRUE);
         worker = m_worker;
         m_worker = NULL;
     }
@@ -39,7 +39,7 @@ CSoapHelper::~CSoapHelper() {
 int CSoapHelper::GetLastStatus() { return m_status; }
 
 int CSoapHelper::IsWorkerRunning() {
-    ScopedLock hold(m_queueLock);
+    CSingleLock hold(&m_queueLock, TRUE);
     return m_workerRunning;
 }
 
@@ -103,7 +103,7 @@ BOOL CSoapHelper::RequestWithTries(const char* method, const SoapPairs& pairs, C
     for (int i = 0; i < tries; ++i) {
         int ok;
         {
-            ScopedLock hold(m_exchangeLock);
+            CSingleLock hold(&m_exchangeLock, TRUE);
             ok = InvokeSoapMethod(method, pairs, answer);
         }
         if (ok) return TRUE;
@@ -114,7 +114,7 @@ BOOL CSoapHelper::RequestWithTries(const char* method, const SoapPairs& pairs, C
 
 void CSoapHelper::QueueRequest(const char* method, const SoapPairs& pairs) {
     SoapRequest* request = new SoapRequest{method, pairs, this};
-    ScopedLock hold(m_queueLock);
+    CSingleLock hold(&m_queueLock, TRUE);
     m_queue.push_back(request);
     ++m_queueCount;
     if (m_workerRunning) return;
@@ -143,7 +143,7 @@ void CSoapHelper::RunQueue() {
         for (int i = 0; i < 3; ++i) {
             int ok;
             {
-                ScopedLock hold(m_exchangeLock);
+                CSingleLock hold(&m_exchangeLock, TRUE);
                 ok = InvokeSoapMethod(request->method, request->pairs, NULL);
             }
             if (ok) {

@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "CorvaneSettings.h"
-#include "CriticalSection.h"
+#include <afxmt.h>
 #include "IMSSoapHelper.h"
 #include "MachineSeams.h"
 #include "SoapRequest.h"
@@ -82,8 +82,8 @@ private:
     std::unique_ptr<soap::SoapConnector> m_connector;
     std::list<SoapRequest*> m_queue;
     int m_queueCount;
-    CriticalSection m_queueLock;     // the queue and the worker flag
-    CriticalSection m_exchangeLock;  // one exchange at a time
+    CCriticalSection m_queueLock;     // the queue and the worker flag
+    CCriticalSection m_exchangeLock;  // one exchange at a time
     int m_workerRunning;
 
     CorvaneSettings m_settings;

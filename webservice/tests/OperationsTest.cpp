@@ -159,3 +159,19 @@ TEST(Operations, LastStatusIsZero) {
     EXPECT_EQ(0, t.client->GetLastStatus());
     EXPECT_EQ(0, StandIn::RequestCount(t.path));
 }
+
+TEST(Operations, TextThatXmlCannotCarryFailsWithoutTraffic) {
+    TestClient t("control-character", kLogService);
+    CString answer = "kept";
+    EXPECT_FALSE(t.client->LogSoftware("S1", "PC\x01", "", "", "", "", "", "", &answer));
+    EXPECT_EQ("kept", std::string(answer));
+    EXPECT_EQ(0, StandIn::RequestCount(t.path));
+
+    TestClient q("control-character-queued", kLogService);
+    q.client->CDInstallLog("M", "Win7", "CD", "Name\x02", "1", "", &answer);
+    q.client->CDInstallLog("M", "Win7", "CD", "Name", "2", "", &answer);
+    q.Drain();
+    // The broken request is dropped; the next one still goes out.
+    ASSERT_EQ(1, StandIn::RequestCount(q.path));
+    EXPECT_EQ("2", Received(q.path).elements[4].second);
+}

@@ -77,7 +77,7 @@ public:
 
     void Release() { SetEvent(m_release); }
     std::vector<std::string> Log() {
-        ScopedLock hold(m_lock);
+        CSingleLock hold(&m_lock, TRUE);
         return m_log;
     }
 
@@ -85,12 +85,12 @@ protected:
     int InvokeSoapMethod(const char* method, const SoapPairs&, CString* result) override {
         bool first;
         {
-            ScopedLock hold(m_lock);
+            CSingleLock hold(&m_lock, TRUE);
             first = m_log.empty();
             m_log.push_back(std::string("enter ") + method);
         }
         if (first) WaitForSingleObject(m_release, 10000);
-        ScopedLock hold(m_lock);
+        CSingleLock hold(&m_lock, TRUE);
         m_log.push_back(std::string("leave ") + method);
         if (result) *result = "ok";
         return 1;
@@ -98,7 +98,7 @@ protected:
 
 private:
     HANDLE m_release;
-    CriticalSection m_lock;
+    CCriticalSection m_lock;
     std::vector<std::string> m_log;
 };
 

@@ -10,7 +10,7 @@
 
 #include <tinyxml.h>
 
-#include "CriticalSection.h"
+#include <afxmt.h>
 #include "SoapHelper.h"
 #include "StandIn.h"
 #include "soap/CodePage.h"
@@ -39,21 +39,21 @@ private:
 class RecordingPause : public IPause {
 public:
     void Pause(DWORD ms) override {
-        ScopedLock hold(m_lock);
+        CSingleLock hold(&m_lock, TRUE);
         m_pauses.push_back(ms);
         m_threads.push_back(GetCurrentThreadId());
     }
     std::vector<DWORD> Pauses() {
-        ScopedLock hold(m_lock);
+        CSingleLock hold(&m_lock, TRUE);
         return m_pauses;
     }
     std::vector<DWORD> Threads() {
-        ScopedLock hold(m_lock);
+        CSingleLock hold(&m_lock, TRUE);
         return m_threads;
     }
 
 private:
-    CriticalSection m_lock;
+    CCriticalSection m_lock;
     std::vector<DWORD> m_pauses;
     std::vector<DWORD> m_threads;
 };
