@@ -1,0 +1,187 @@
+// CTessaroProcessor: reading the catalogue and filing its entries.
+#include "TessaroProcessor.h"
+#include <stdio.h>
+#include <memory>
+#include "CatalogueDocument.h"
+#include "CatalogueEntry.h"
+#include "DeviceProbe.h"
+#include "EntryMatcher.h"
+#include "GlobalData.h"
+#include "PlainName.h"
+#include "TextCodec.h"
+
+struct TessaroProcessorData {
+    std::vector<tagCONFIGITEM*> drivers;
+    std::vector<tagCONFIGITEM*> programs;
+    std::vector<tagCONFIGITEM*> failed;
+    std::vector<tagCONFIGITEM*> owned;  // every entry made; list rows of earlier loads point here
+    DEVICELIST devices;
+    CString strDiskNum;  // of the catalogue being read
+};
+
+namespace {
+
+// The result of reading one catalogue, kept apart until the whole file has proved sound.
+struct CATALOGUEREAD {
+    CString strDiskNum;
+    CString strDiskName;
+    std::vector<tagCONFIGITEM*> drivers;
+    std::vector<tagCONFIGITEM*> programs;
+    std::vector<tagCONFIGITEM*> failed;
+    std::vector<tagCONFIGITEM*> made;
+
+    ~CATALOGUEREAD()
+    {
+        for (size_t i = 0; i < made.size(); ++i)
+            delete made[i];
+    }
+};
+
+void Fail(DWORD error, const CString& reason)
+{
+    OutputDebugStringA("TessaroEntry: catalogue not loaded: " + reason + "\n");
+    SetLastError(error);
+}
+
+// The catalogue folder that a catalogue number names: the number without its closing "/".
+BOOL IsSafeDiskNum(const CString& diskNum)
+{
+    CString folder(diskNum);
+    if (folder.Right(1) == "/")
+        folder = folder.Left(folder.GetLength() - 1);
+    return IsPlainFileName(folder);
+}
+
+BOOL ReadContainer(const TiXmlElement* container, const char* name, const CEntryMatcher& matcher,
+                   CATALOGUEREAD& read, CString& reason)
+{
+    for (const TiXmlElement* element = container->FirstChildElement(); element != NULL;
+         element = element->NextSiblingElement()) {
+        CATALOGUEENTRY entry;
+        entry.item = new tagCONFIGITEM;
+        read.made.push_back(entry.item);
+        if (!ReadCatalogueEntry(element, entry, reason))
+            return FALSE;
+        if (!matcher.Test(entry, name)) {
+            entry.item->State = CONFIGITEM_STATE_INSTALL;
+            read.failed.push_back(entry.item);
+        } else if (entry.item->RestartCount != 0) {
+            read.programs.push_back(entry.item);
+        } else {
+            read.drivers.push_back(entry.item);
+        }
+    }
+    return TRUE;
+}
+
+BOOL ReadCatalogue(const char* path, TessaroProcessorData& data, CATALOGUEREAD& read)
+{
+    DWORD error = ERROR_INVALID_DATA;
+    CString reason;
+    TiXmlDocument document;
+    if (!LoadCatalogueDocument(path, document, error, reason)) {
+        Fail(error, reason);
+        return FALSE;
+    }
+    const TiXmlElement* root = document.RootElement();
+    const TiXmlElement* diskInfo = root->FirstChildElement("DiskInfo");
+    const TiXmlElement* drivers = root->FirstChildElement("Driver");
+    const TiXmlElement* programs = root->FirstChildElement("Software");
+    if (diskInfo == NULL || drivers == NULL || programs == NULL) {
+        Fail(ERROR_INVALID_DATA, "DiskInfo, Driver or Software is missing");
+        return FALSE;
+    }
+    read.strDiskNum = Utf8ToAnsi(ElementText(diskInfo->FirstChildElement("DiskNum")));
+    if (read.strDiskNum.IsEmpty()) {
+        Fail(ERROR_INVALID_DATA, "DiskNum is missing or empty");
+        return FALSE;
+    }
+    // The number becomes a folder of the download folder.
+    if (!IsSafeDiskNum(read.strDiskNum)) {
+        Fail(ERROR_INVALID_DATA, "DiskNum is not a plain folder name");
+        return FALSE;
+    }
+    read.strDiskName = Utf8ToAnsi(ElementText(diskInfo->FirstChildElement("DiskName")));
+
+    CGlobalData* global = CGlobalData::Instance();
+    CString listing;
+    global->LoadSoftwares(listing);
+    CDeviceProbe probe;
+    probe.ScanDevices(NULL, data.devices);
+
+    MATCHCONTEXT context;
+    context.strSystem = global->m_strSystem;
+    context.strReader = global->m_strReader;
+    context.strDownloadUrl = global->m_strDownloadUrl;
+    context.strDiskNum = read.strDiskNum;
+    CEntryMatcher matcher(context, data.devices, global->m_vecSoftwares);
+    if (!ReadContainer(drivers, "Driver", matcher, read, reason) ||
+        !ReadContainer(programs, "Software", matcher, read, reason)) {
+        Fail(ERROR_INVALID_DATA, reason);
+        return FALSE;
+    }
+    return TRUE;
+}
+
+void Append(std::vector<tagCONFIGITEM*>& to, const std::vector<tagCONFIGITEM*>& from)
+{
+    to.insert(to.end(), from.begin(), from.end());
+}
+
+}  // namespace
+
+CTessaroProcessor::CTessaroProcessor() : m_pData(new TessaroProcessorData) {}
+
+CTessaroProcessor::~CTessaroProcessor()
+{
+    for (size_t i = 0; i < m_pData->owned.size(); ++i)
+        delete m_pData->owned[i];
+    delete m_pData;
+}
+
+BOOL CTessaroProcessor::LoadFromXML(const char* path)
+{
+    CGlobalData* global = CGlobalData::Instance();
+    CString file = path != NULL ? CString(path) : global->GetCacheFilePath() + "DriverDiskConfig.xml";
+
+    global->m_vecDriverItems.clear();
+    global->m_vecSoftwareItems.clear();
+    global->m_vecFailedItems.clear();
+    m_pData->drivers.clear();
+    m_pData->programs.clear();
+    m_pData->failed.clear();
+    m_pData->devices.ids.clear();
+    m_pData->devices.drivers.clear();
+
+    CATALOGUEREAD read;
+    if (!ReadCatalogue(file, *m_pData, read))
+        return FALSE;
+
+    // Only a sound catalogue reaches the lists; its entries then belong to the processor.
+    m_pData->strDiskNum = read.strDiskNum;
+    m_pData->drivers.swap(read.drivers);
+    m_pData->programs.swap(read.programs);
+    m_pData->failed.swap(read.failed);
+    Append(m_pData->owned, read.made);
+    read.made.clear();
+
+    Append(global->m_vecSoftwareItems, m_pData->programs);
+    Append(global->m_vecDriverItems, m_pData->drivers);
+    Append(global->m_vecFailedItems, m_pData->failed);
+    global->m_strDiskName = read.strDiskName;
+    m_strDiskNum = read.strDiskNum;
+    return TRUE;
+}
+
+void CTessaroProcessor::AppendDriverInstalled(std::vector<CString>&)
+{
+    CString path = CGlobalData::Instance()->GetCacheFilePath() + "AppendInstall.xml";
+    TiXmlDocument existing;
+    if (existing.LoadFile(path))
+        return;
+    FILE* file = fopen(path, "wb");
+    if (file == NULL)
+        return;
+    fputs("<AppendInstall>\r\n</AppendInstall>", file);
+    fclose(file);
+}
