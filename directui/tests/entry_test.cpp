@@ -1,5 +1,6 @@
 #include "DirectUI.h"
 #include "duObject.h"
+#include "duPlugin.h"
 #include <gtest/gtest.h>
 
 namespace {
@@ -69,7 +70,17 @@ TEST(ControlFactoryTest, KnowsEveryTagIgnoringCase)
         LPCWSTR found = PluginClassForTag(c.tag);
         ASSERT_NE(nullptr, found) << c.tag;
         EXPECT_STREQ(c.className, found);
+        if (duPlugin* made = CreatePluginByType(c.tag)) {
+            // The grid keeps the base's class name.
+            EXPECT_STREQ(wcscmp(c.tag, L"gridlayout") ? c.className : L"duPlugin",
+                         made->GetPluginClass());
+            made->Destroy();
+        }
     }
+    duPlugin* button = CreatePluginByType(L"Button");
+    ASSERT_NE(nullptr, button);
+    EXPECT_STREQ(L"duButton", button->GetPluginClass());
+    button->Destroy();
     EXPECT_EQ(nullptr, PluginClassForTag(L"window"));
     EXPECT_EQ(nullptr, CreatePluginByType(L"window"));
     EXPECT_EQ(nullptr, CreatePluginByType(nullptr));
