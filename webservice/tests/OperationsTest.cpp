@@ -175,3 +175,24 @@ TEST(Operations, TextThatXmlCannotCarryFailsWithoutTraffic) {
     ASSERT_EQ(1, StandIn::RequestCount(q.path));
     EXPECT_EQ("2", Received(q.path).elements[4].second);
 }
+
+TEST(Operations, ServicesAnswerAtTheirRealPathsToo) {
+    // What the main program meets when the stand-in is its web-service host.
+    CorvaneSettings s = TestSettings("unused");
+    s.host = "127.0.0.1:" + std::to_string(StandIn::Port());
+    FixedAddress address("10.0.0.3");
+    RecordingPause pause;
+    CSoapHelper log(("http://" + s.host + kLogService).c_str(), s, &address, &pause);
+    CSoapHelper sn(("http://" + s.host + kSnService).c_str(), s, &address, &pause);
+    CSoapHelper update(("http://" + s.host + kUpdateService).c_str(), s, &address, &pause);
+    CString answer;
+    EXPECT_TRUE(log.GetProductWarrantyBySn("SN1", &answer));
+    EXPECT_NE(-1, answer.Find("ModelTypeName:AB-1"));
+    EXPECT_TRUE(sn.GetTessaro("SN0123456789AB", 3, &answer));
+    EXPECT_EQ("Demo0001@3", std::string(answer));
+    EXPECT_TRUE(update.GetUpdateInfo(1, 1, 256, 8, 0, 64, 1, &answer));
+    EXPECT_NE(-1, answer.Find("\"DiskResult\":{\""));
+    // Each endpoint offers only its own methods.
+    EXPECT_FALSE(update.GetTessaro("SN0123456789AB", 3, &answer));
+    EXPECT_EQ(7u, pause.Pauses().size());
+}
