@@ -7,10 +7,10 @@
 #include <afx.h>
 #include <map>
 #include <vector>
+#include "IMSSoapHelper.h"
 #include "TessaroEntryApi.h"
 
 class CWnd;
-class IMSSoapHelper;
 struct tagCONFIGITEM;
 
 // Window messages sent to the registered main window (with SendMessage).

@@ -8,32 +8,29 @@
 
 namespace {
 
-UCHAR RunNcb(NCB& ncb)
-{
-    return Netbios(&ncb);
-}
-
 // The adapter address as "xx-xx-xx-xx-xx-xx"; empty when NetBIOS fails at any step.
 CString QueryMacAddress()
 {
-    LANA_ENUM adapters;
+    // The adapter list is read into a buffer of 255 bytes, which holds a LANA_ENUM whole.
+    union {
+        LANA_ENUM list;
+        BYTE bytes[255];
+    } adapters;
     memset(&adapters, 0, sizeof adapters);
-    BYTE enumBuffer[255] = {0};
     NCB ncb;
     memset(&ncb, 0, sizeof ncb);
     ncb.ncb_command = NCBENUM;
-    ncb.ncb_buffer = enumBuffer;
-    ncb.ncb_length = sizeof enumBuffer;
-    if (RunNcb(ncb) != NRC_GOODRET)
+    ncb.ncb_buffer = adapters.bytes;
+    ncb.ncb_length = sizeof adapters.bytes;
+    if (Netbios(&ncb) != NRC_GOODRET)
         return CString();
-    memcpy(&adapters, enumBuffer, sizeof adapters < sizeof enumBuffer ? sizeof adapters : sizeof enumBuffer);
 
     int reset = -1;
-    for (int i = 0; i < adapters.length && i < MAX_LANA; ++i) {
+    for (int i = 0; i < adapters.list.length && i < MAX_LANA; ++i) {
         memset(&ncb, 0, sizeof ncb);
         ncb.ncb_command = NCBRESET;
-        ncb.ncb_lana_num = adapters.lana[i];
-        if (RunNcb(ncb) == NRC_GOODRET) {
+        ncb.ncb_lana_num = adapters.list.lana[i];
+        if (Netbios(&ncb) == NRC_GOODRET) {
             reset = i;
             break;
         }
@@ -44,12 +41,12 @@ CString QueryMacAddress()
     BYTE status[600] = {0};
     memset(&ncb, 0, sizeof ncb);
     ncb.ncb_command = NCBASTAT;
-    ncb.ncb_lana_num = adapters.lana[reset];
+    ncb.ncb_lana_num = adapters.list.lana[reset];
     memset(ncb.ncb_callname, ' ', NCBNAMSZ);
     ncb.ncb_callname[0] = '*';
     ncb.ncb_buffer = status;
     ncb.ncb_length = sizeof status;
-    if (RunNcb(ncb) != NRC_GOODRET)
+    if (Netbios(&ncb) != NRC_GOODRET)
         return CString();
     const ADAPTER_STATUS* adapter = (const ADAPTER_STATUS*)status;
     const UCHAR* a = adapter->adapter_address;
