@@ -8,6 +8,9 @@
 //   - CPoint, CSize, CRect                                           -> afxgeom.h
 //   - CFile, CStdioFile, CFileFind, CFileException                   -> afxfile.h
 //
+// Beside it: afxtempl.h/afxcoll.h (collections), afxmt.h (synchronisation), afxinet.h (HTTP),
+// atlimage.h (CImage).
+//
 // The layer is 8-bit: TCHAR is char, LPCTSTR is const char*, _T("x") is a narrow literal.
 // Link the static library target `mfc`; every module links its own copy, and all of them
 // share msvcrt's heap, so objects may be created in one module and freed in another.
