@@ -63,6 +63,58 @@ private:
     std::vector<Line> m_lines;
 };
 
+// Rich-text label: a small markup of plain runs, styled runs, links and line breaks.
+class duXmlStatic : public duPlugin {
+public:
+    duXmlStatic();
+    LPCWSTR DUAPI GetPluginClass() override { return L"duXmlStatic"; }
+    void DUAPI SetText(LPCWSTR text) override;
+    void DUAPI Resize(const RECT* frame) override;
+    void DUAPI OnCreate() override;
+    void DUAPI OnMouseMove(int x, int y) override;
+    void DUAPI OnMouseLeave(int x, int y) override;
+    void DUAPI OnMouseLDown(int x, int y) override;
+    int DUAPI OnSetCursor() override;
+    void DUAPI DrawObject(HDC dc) override;
+
+    // The laid-out lines, for callers that need the text's geometry.
+    int GetLaidOutLineCount() const { return static_cast<int>(m_lines.size()); }
+    std::wstring GetLineText(int line) const;
+    int GetLineHeight(int line) const;
+    int GetParagraphSpace() const { return m_paragraphSpace; }
+
+private:
+    enum { kPlain = 1, kStyled = 2, kBreak = 3 };
+    struct Run {
+        int kind;
+        std::wstring text;
+        int width, height;
+        std::wstring font;
+        COLORREF color;
+        std::wstring href;
+    };
+    struct Piece {
+        int run, first, count, width, height;
+    };
+    struct Line {
+        int width, height;
+        std::vector<Piece> pieces;
+    };
+    bool Parse();
+    void Layout();
+    void Measure(HDC dc);
+    bool IsLink(int run) const;
+    bool PieceAt(int x, int y, int* line, int* piece) const;
+    RECT PieceRect(int line, int piece) const;
+
+    int m_paragraphSpace;
+    wchar_t m_defaultFont[128];
+    COLORREF m_defaultColor;
+    std::vector<Run> m_runs;
+    std::vector<Line> m_lines;
+    int m_hoverLine, m_hoverPiece;
+};
+
 // Opens addresses for links; a seam so that tests never start a browser.
 typedef int (*UrlOpener)(LPCWSTR url);
 void SetUrlOpener(UrlOpener opener);

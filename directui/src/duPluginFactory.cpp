@@ -47,7 +47,7 @@ const PluginTypeEntry kPluginTypes[] = {
     {L"splitter", L"duSplitter", nullptr},
     {L"treectrl", L"duTreeCtrl", nullptr},
     {L"link", L"duLink", Make<duLink>},
-    {L"xmlstatic", L"duXmlStatic", nullptr},
+    {L"xmlstatic", L"duXmlStatic", Make<duXmlStatic>},
     {L"staticex", L"duStaticEx", Make<duStaticEx>},
     {L"menuitem", L"duMenuItem", nullptr},
     {L"page", L"duPage", nullptr},

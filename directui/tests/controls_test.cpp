@@ -292,3 +292,50 @@ TEST(TextTest, StaticTooltipOnlyWhenTheTextDoesNotFit)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TextTest, MarkupLayoutWithKnownWidths)
+{
+    SetTextMeasure(FixedMeasure);
+    std::wstring skin = std::wstring(kTheme) +
+        L"<ducontrol><duwindow name=\"t\" width=\"200\" height=\"100\">"
+        L"<xmlstatic name=\"wide\" left=\"0\" top=\"0\" width=\"100\" height=\"50\"/>"
+        L"<xmlstatic name=\"narrow\" left=\"0\" top=\"50\" width=\"35\" height=\"50\"/>"
+        L"</duwindow></ducontrol>";
+    WindowFixture w(skin, {}, L"t");
+    duXmlStatic* wide = static_cast<duXmlStatic*>(w.Find(L"wide"));
+    ASSERT_NE(nullptr, wide);
+    wide->SetText(L"<text ParagraphSpace=\"3\">hello<text Color=\"RGB(0,0,255)\" "
+                  L"href=\"http://x.invalid/\">link</text><br/>world</text>");
+    ASSERT_EQ(2, wide->GetLaidOutLineCount());
+    EXPECT_EQ(L"hellolink\n", wide->GetLineText(0));
+    EXPECT_EQ(L"world", wide->GetLineText(1));
+    EXPECT_EQ(12, wide->GetLineHeight(1));
+    EXPECT_EQ(3, wide->GetParagraphSpace());
+
+    wide->SetText(L"");
+    EXPECT_EQ(2, wide->GetLaidOutLineCount()) << "an empty text keeps the old content";
+    wide->SetText(L"<other>no root</other>");
+    EXPECT_EQ(2, wide->GetLaidOutLineCount());
+
+    w.notes.clear();
+    w.Click(55, 5);  // over "link"
+    ASSERT_FALSE(w.notes.empty());
+    bool href = false;
+    for (const auto& n : w.notes)
+        href = href || n.code == DUM_XMLSTATICHREFCLICK;
+    EXPECT_TRUE(href);
+
+    duXmlStatic* narrow = static_cast<duXmlStatic*>(w.Find(L"narrow"));
+    narrow->SetText(L"<text>abcdefgh<text>ij</text></text>");
+    ASSERT_EQ(4, narrow->GetLaidOutLineCount());
+    EXPECT_EQ(L"abc", narrow->GetLineText(0));
+    EXPECT_EQ(L"def", narrow->GetLineText(1));
+    EXPECT_EQ(L"ghi", narrow->GetLineText(2));
+    EXPECT_EQ(L"j", narrow->GetLineText(3));
+    EXPECT_EQ(12, narrow->GetLineHeight(3)) << "the last line gets the running height";
+    SetTextMeasure(nullptr);
+}
+
+}  // namespace
