@@ -58,8 +58,8 @@ tagASYNCWAIT* AsyncWait::Fresh() {
     return wait_;
 }
 
+// Every completion's signal is consumed by its wait, so the event is never left set here.
 void AsyncWait::Arm() {
-    ResetEvent(wait_->hEvent);
     wait_->dwResult = 0;
     wait_->dwError = 0;
     wait_->dwRead = 0;
@@ -70,8 +70,11 @@ bool AsyncWait::Wait(DWORD ms) {
     HANDLE waits[2] = {wait_->hEvent, LibraryState::Get().StopAllEvent()};
     DWORD r = WaitForMultipleObjects(2, waits, FALSE, ms);
     if (r == WAIT_OBJECT_0) return true;
-    if (InterlockedCompareExchange(&wait_->state, kAbandoned, kWaiting) == kCompleted)
-        return true;  // completed between the time-out and now
+    if (InterlockedCompareExchange(&wait_->state, kAbandoned, kWaiting) == kCompleted) {
+        // Completed between the time-out and now: the signal is on its way; take it.
+        WaitForSingleObject(wait_->hEvent, INFINITE);
+        return true;
+    }
     wait_ = nullptr;  // the callback frees it
     return false;
 }

@@ -195,6 +195,14 @@ TEST_F(Queue, StopInTheMiddleKeepsTemporaryFileForResume) {
     EXPECT_EQ(Recorder::Get().Finals(id), 1);
     std::string summary = Recorder::Get().Summary(id);
     EXPECT_EQ(summary, "P -1(40000)");
+    // The speed reporter ran beside the stalled transfer: 6144 bytes in its first second.
+    std::vector<Event> speeds;
+    for (const Event& e : events)
+        if (e.event == DL_EVENT_SPEED) speeds.push_back(e);
+    ASSERT_FALSE(speeds.empty());
+    EXPECT_EQ(speeds.front().value, 6144.0);
+    EXPECT_EQ(speeds.front().extra, 0u);
+    for (size_t i = 1; i < speeds.size(); ++i) EXPECT_EQ(speeds[i].value, 0.0);
     EXPECT_FALSE(Exists(dir_ + "stop.bin"));
     long long kept = FileLength(dir_ + "stop.bintmp");
     EXPECT_GE(kept, 6144);
