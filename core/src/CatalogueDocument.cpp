@@ -70,9 +70,8 @@ int MeasureXmlDepth(const char* text, size_t length)
             i = SkipPast(text, length, i + 4, "-->");
         } else if (StartsWith(text, length, i, "<![CDATA[")) {
             i = SkipPast(text, length, i + 9, "]]>");
-        } else if (StartsWith(text, length, i, "<?")) {
-            i = SkipPast(text, length, i + 2, "?>");
-        } else if (StartsWith(text, length, i, "<!")) {
+        } else if (StartsWith(text, length, i, "<!") || StartsWith(text, length, i, "<?")) {
+            // The parser ends these at the first ">": skipping further could hide start tags.
             i = SkipPast(text, length, i + 2, ">");
         } else if (StartsWith(text, length, i, "</")) {
             if (depth > 0)

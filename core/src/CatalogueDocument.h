@@ -14,7 +14,8 @@ BOOL LoadCatalogueDocument(const char* path, TiXmlDocument& document, DWORD& err
 
 // The element nesting depth of an XML text, counted without parsing it: start tags that are
 // not self-closing open a level, end tags close one. Comments, CDATA sections, processing
-// instructions and declarations are skipped.
+// instructions and declarations are skipped, never further than the parser skips them, so the
+// count is never below the depth the parser would recurse to.
 int MeasureXmlDepth(const char* text, size_t length);
 
 // An element's text: the value of its first child node when that node is text, else empty.

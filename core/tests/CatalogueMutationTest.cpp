@@ -23,41 +23,74 @@ private:
     unsigned m_state;
 };
 
+const char* Pick(Lcg& random, const char* const* pieces, size_t count)
+{
+    return pieces[random.Below(count)];
+}
+
+// Damage to the markup itself: most such variants are no longer XML.
+void DamageMarkup(std::string& text, Lcg& random)
+{
+    static const char* const kMarkup[] = {"<", ">", "/", "&", "\"", "'", "<!--", "]]>", "&amp;",
+                                          "<i>", "</i>", "<Hardid>", "</Driver>", "<DiskNum>",
+                                          "\xE9\xA9", "\xFF", "<?x>", "<![CDATA[<"};
+    size_t at = random.Below(text.size());
+    switch (random.Below(5)) {
+    case 0:
+        text.resize(at);
+        break;
+    case 1:
+        text[at] = (char)random.Below(256);
+        break;
+    case 2:
+        text.erase(at, 1 + random.Below(40));
+        break;
+    case 3:
+        text.insert(at, text.substr(at, 1 + random.Below(200)));
+        break;
+    default:
+        text.insert(at, Pick(random, kMarkup, sizeof kMarkup / sizeof kMarkup[0]));
+        break;
+    }
+}
+
+// Damage to the values: the variant stays XML, its texts and elements become odd.
+void DamageValues(std::string& text, Lcg& random)
+{
+    static const char* const kValues[] = {"", "-1", "0", "1", "65536", "99999999999", "abc", " 7 ",
+                                          "CON", "..\\x", "a/b", "C:\\x", "Windows 7", "windows",
+                                          "8086", "1E3A", "PNP0C0A", "10DE_0DF4", "microsoft",
+                                          "unknown", "1.2.3.4.5", "..", "\xE9\xA9\xB1\xE5\x8A\xA8",
+                                          "\xC3\x28", "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx"};
+    static const char* const kElements[] = {"<IsNormal>1</IsNormal>", "<ProgIdentity>3</ProgIdentity>",
+                                            "<System><a/></System>", "<Hardid><a>8086</a></Hardid>",
+                                            "<Hardid/>", "<VendorID><v>nvidia</v></VendorID>",
+                                            "<RestartCount>1</RestartCount>", "<Timeout>-3</Timeout>",
+                                            "<Id>CON</Id>", "<MainFile>..\\x.exe</MainFile>",
+                                            "<KelvothNo><k>R1</k></KelvothNo>", "<Item/>"};
+    size_t at = random.Below(text.size());
+    if (random.Below(2) == 0) {
+        size_t open = text.find('>', at);
+        size_t close = open == std::string::npos ? open : text.find('<', open);
+        if (close != std::string::npos)
+            text.replace(open + 1, close - open - 1, Pick(random, kValues, sizeof kValues / sizeof kValues[0]));
+    } else {
+        size_t item = text.find("<Item>", at);
+        if (item != std::string::npos)
+            text.insert(item + 6, Pick(random, kElements, sizeof kElements / sizeof kElements[0]));
+    }
+}
+
 std::string Mutate(const std::string& original, Lcg& random)
 {
-    static const char* const kPieces[] = {"<", ">", "/", "&", "\"", "'", "<!--", "]]>", "&amp;",
-                                          "<i>", "</i>", "<Hardid>", "</Driver>", "<DiskNum>",
-                                          "..\\\\", "CON", "-1", "99999999999", "\xE9\xA9", "\xFF",
-                                          "<System><a></a></System>", "<IsNormal>1</IsNormal>"};
     std::string text = original;
+    bool markup = random.Below(3) == 0;
     int edits = 1 + (int)random.Below(4);
     for (int e = 0; e < edits && !text.empty(); ++e) {
-        size_t at = random.Below(text.size());
-        switch (random.Below(6)) {
-        case 0:  // truncate
-            text.resize(at);
-            break;
-        case 1:  // flip a byte
-            text[at] = (char)random.Below(256);
-            break;
-        case 2:  // delete a range
-            text.erase(at, 1 + random.Below(40));
-            break;
-        case 3:  // duplicate a range
-            text.insert(at, text.substr(at, 1 + random.Below(200)));
-            break;
-        case 4:  // insert a piece of markup
-            text.insert(at, kPieces[random.Below(sizeof kPieces / sizeof kPieces[0])]);
-            break;
-        default:  // replace the text of one element
-        {
-            size_t open = text.find('>', at);
-            size_t close = open == std::string::npos ? open : text.find('<', open);
-            if (close != std::string::npos)
-                text.replace(open + 1, close - open - 1, kPieces[random.Below(sizeof kPieces / sizeof kPieces[0])]);
-            break;
-        }
-        }
+        if (markup)
+            DamageMarkup(text, random);
+        else
+            DamageValues(text, random);
     }
     return text;
 }
@@ -114,6 +147,8 @@ TEST(CoreCatalogueMutation, EveryDamagedVariantLoadsOrFailsCleanly)
         if (HasFatalFailure())
             return;
     }
+    RecordProperty("loaded", loaded);
+    RecordProperty("failed", failed);
     // Both outcomes must occur, or the variants were not damaged the way they should be.
     EXPECT_GT(loaded, 100);
     EXPECT_GT(failed, 100);

@@ -305,6 +305,7 @@ TEST_F(CoreCatalogue, DamagedCataloguesFailCleanly)
          ERROR_INVALID_DATA},
         {"IsNormal with a tail", Catalogue("<i><Id>a</Id><IsNormal>1x</IsNormal></i>"), ERROR_INVALID_DATA},
         {"nested without end", deep, ERROR_INVALID_DATA},
+        {"nested behind a processing instruction", "<?x>" + deep.substr(deep.find("<a>")) + "?>", ERROR_INVALID_DATA},
         {"larger than any catalogue", std::string(CATALOGUE_MAX_BYTES + 1, ' '), ERROR_FILE_TOO_LARGE},
     };
     ASSERT_TRUE(processor.LoadFromXML(CoreFixture("decisions.xml")));
@@ -360,6 +361,7 @@ TEST(CoreXmlDepth, CountsNestingWithoutParsing)
         {"<a><!-- <b><c><d> --><![CDATA[<e><f>]]></a>", 1},
         {"<a></a><b><c></c></b>", 2},
         {"<a><b><c>", 3},
+        {"<?pi><a><b> ?>", 2},  // the parser ends a processing instruction at its first ">"
         {"", 0},
     };
     for (const Row& r : rows)
