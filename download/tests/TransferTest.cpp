@@ -240,6 +240,44 @@ TEST_F(Transfer, StallBeyondReadWaitFailsAndKeepsPartialData) {
     }
 }
 
+// 401 and 407 are answered once per request with the (empty) credentials.
+TEST_F(Transfer, AuthenticationChallenges) {
+    struct Case {
+        const char* name;
+        int status;
+        int nth;    // first request answered with the status (0: every request)
+        int times;
+        const char* summary;
+        int requests;
+        int error;  // library error afterwards, 0: not checked
+    } cases[] = {
+        // The size request resent once and refused again: it fails, the attempt is retried.
+        {"size407", 407, 0, 0, "302 20(2) 302 20(2) 302 20(2) 302 301(2)", 8, DL_ERROR_SIZE_REQUEST},
+        {"size401", 401, 0, 0, "302 20(4) 302 20(4) 302 20(4) 302 301(4)", 8, DL_ERROR_SIZE_REQUEST},
+        // The ranged request refused twice by the proxy: status 4, error 3, retried.
+        {"ranged407", 407, 2, 2, "20(4) P 100(5000)", 5, 0},
+        // One refusal only: the resend goes through.
+        {"ranged401once", 401, 2, 1, "P 100(5000)", 3, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string name = Unique(c.name);
+        std::string file = std::string(c.name) + ".bin";
+        std::string url = c.nth ? ZdlUrl(name, 5000, c.nth, c.status, c.times) : ZdlUrl(name, 5000);
+        if (!c.nth) {
+            ASSERT_TRUE(StandIn::SetFault(ZdlPath(name), "status", 0, 0, c.status));
+        }
+        DWORD id = Download(url, file);
+        EXPECT_EQ(Recorder::Get().Summary(id), c.summary);
+        EXPECT_EQ(StandIn::RequestCount(ZdlPath(name)), c.requests);
+        if (c.error) {
+            EXPECT_EQ(GetErrorCode(), c.error);
+        } else {
+            EXPECT_TRUE(HoldsPattern(Target(file), 5000));
+        }
+    }
+}
+
 TEST_F(Transfer, BlockingDownloadReportsStatus) {
     std::string ok = Unique("simple_ok"), missing = Unique("simple_404");
     int status = -5;
