@@ -162,6 +162,7 @@ HBITMAP CreateDib(int width, int height, int bitCount, void** bits)
 // Copies the surface pixels under the block into the buffer (32-bit surfaces only).
 void CopyBackground(HDC dc, const RECT& clip, int x, int y, int w, int h, BYTE* buffer)
 {
+    GdiFlush();  // earlier drawing must have reached the pixels we read
     HBITMAP surface = static_cast<HBITMAP>(GetCurrentObject(dc, OBJ_BITMAP));
     DIBSECTION dib = {};
     if (!surface || GetObjectW(surface, sizeof dib, &dib) != sizeof dib ||
@@ -170,7 +171,6 @@ void CopyBackground(HDC dc, const RECT& clip, int x, int y, int w, int h, BYTE* 
     POINT origin = {0, 0};
     GetViewportOrgEx(dc, &origin);
     int sw = dib.dsBm.bmWidth, sh = dib.dsBm.bmHeight;
-    bool bottomUp = dib.dsBmih.biHeight > 0;
     const BYTE* pixels = static_cast<const BYTE*>(dib.dsBm.bmBits);
     for (int row = 0; row < h; ++row)
         for (int col = 0; col < w; ++col) {
@@ -180,8 +180,8 @@ void CopyBackground(HDC dc, const RECT& clip, int x, int y, int w, int h, BYTE* 
             int px = lx + origin.x, py = ly + origin.y;
             if (px < 0 || py < 0 || px >= sw || py >= sh)
                 continue;
-            int line = bottomUp ? sh - 1 - py : py;
-            memcpy(buffer + (row * w + col) * 4, pixels + (line * sw + px) * 4, 4);
+            // The library's surfaces are top-down; the header's sign cannot be trusted to say so.
+            memcpy(buffer + (row * w + col) * 4, pixels + (py * sw + px) * 4, 4);
         }
 }
 

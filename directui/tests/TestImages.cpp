@@ -1,17 +1,8 @@
 #include "TestSupport.h"
-#include "DirectUI.h"
-#include <gtest/gtest.h>
+#include <algorithm>
 #include <zlib.h>
 
 namespace {
-
-class DirectUIEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override { InitDirectUI(GetModuleHandleW(nullptr)); }
-};
-
-::testing::Environment* const g_env =
-    ::testing::AddGlobalTestEnvironment(new DirectUIEnvironment);
 
 void Put32(Bytes& out, unsigned v)
 {

@@ -210,6 +210,32 @@ TEST_F(DrawingTest, AlphaTextKeepsSurfaceAlpha)
     EXPECT_EQ(0, DrawAlphaText(opaque.dc(), nullptr, 0, L"x", 1, &outside, 0));
 }
 
+TEST_F(DrawingTest, AlphaTextReadsTheSurfaceUnderAnOffsetOrigin)
+{
+    Surface s(80, 40, 0xFF0000C0);
+    for (int y = 10; y < 25; ++y)
+        for (int x = 20; x < 80; ++x)
+            s.Set(x, y, 0xFF00C000);  // the part where the control lies
+    // As the host paints a control: clip to its place, origin at its corner.
+    HRGN clip = CreateRectRgn(20, 10, 80, 40);
+    SelectClipRgn(s.dc(), clip);
+    SetViewportOrgEx(s.dc(), 20, 10, nullptr);
+    RECT r = {0, 0, 60, 30};
+    DrawAlphaText(s.dc(), nullptr, RGB(255, 255, 255), L"ii", 2, &r, DU_TEXT_SINGLELINE);
+    SetViewportOrgEx(s.dc(), 0, 0, nullptr);
+    SelectClipRgn(s.dc(), nullptr);
+    DeleteObject(clip);
+    int green = 0, blue = 0;
+    for (int y = 10; y < 20; ++y)
+        for (int x = 20; x < 30; ++x) {
+            unsigned p = s.Pixel(x, y);
+            green += p == 0xFF00C000u;
+            blue += p == 0xFF0000C0u;
+        }
+    EXPECT_GT(green, 0) << "background kept under the text";
+    EXPECT_EQ(0, blue) << "background taken from the control's own place";
+}
+
 TEST_F(DrawingTest, CentredTextIsCentred)
 {
     duStyleGroup* g = Group(L"<text halign=\"center\" valign=\"center\" textcolor=\"RGB(255,255,255)\"/>");

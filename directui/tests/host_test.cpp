@@ -239,6 +239,26 @@ TEST_F(HostTest, PartialRepaintMatchesFullPaint)
     EXPECT_TRUE(repainted == partial);
 }
 
+TEST(HostPaintTest, TextOnAPictureKeepsThePictureBehindIt)
+{
+    std::wstring skin =
+        L"<theme><dsimage><image name=\"blue\" value=\"blue.png\"/><image name=\"grey\" value=\"grey.png\"/></dsimage>"
+        L"<dsstyle><style name=\"back\"><image state=\"all\" picfile=\"grey\" paintmode=\"stretch\"/></style>"
+        L"<style name=\"btn\"><image state=\"all\" picfile=\"blue\" paintmode=\"stretch\"/>"
+        L"<text state=\"all\" textcolor=\"RGB(255,255,255)\" halign=\"center\" valign=\"center\"/></style>"
+        L"</dsstyle></theme><ducontrol><duwindow name=\"p\" width=\"200\" height=\"100\" layered=\"true\" style=\"back\">"
+        L"<button name=\"b\" left=\"100\" top=\"50\" width=\"88\" height=\"24\" style=\"btn\" text=\"WWWW\"/>"
+        L"</duwindow></ducontrol>";
+    WindowFixture w(skin, {{"blue.png", SolidPng(2, 2, 0x0000FFFF)}, {"grey.png", SolidPng(2, 2, 0x808080FF)}}, L"p");
+    ASSERT_TRUE(w.attached());
+    std::vector<unsigned> px = DibPixels(GetWindowHost(w.hwnd())->GetBackBuffer());
+    int grey = 0;
+    for (int y = 50; y < 74; ++y)
+        for (int x = 100; x < 188; ++x)
+            grey += px[y * 200 + x] == 0xFF808080u;
+    EXPECT_EQ(0, grey) << "no window background shows through the button";
+}
+
 TEST(HostEntryTest, GetPluginByNameWithoutHost)
 {
     HWND plain = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,

@@ -1,0 +1,76 @@
+// Shows one layered window from a small skin (button, check box, label, progress bar) for a
+// few seconds, so that people can look at a screenshot of it.
+#include "DirectUI.h"
+#include "TestSupport.h"
+#include "duProgress.h"
+#include "duWindowManager.h"
+
+namespace {
+
+const wchar_t kConfig[] =
+    L"<directui><theme>"
+    L"<dsfont><font name=\"default_12\" height=\"12\" weight=\"700\" fontface=\"\x5FAE\x8F6F\x96C5\x9ED1\"/></dsfont>"
+    L"<dsimage><image name=\"back\" value=\"back.png\"/><image name=\"button\" value=\"button.png\"/>"
+    L"<image name=\"box\" value=\"box.png\"/><image name=\"bar\" value=\"bar.png\"/>"
+    L"<image name=\"fill\" value=\"fill.png\"/></dsimage>"
+    L"<dsstyle>"
+    L"<style name=\"back\"><image state=\"all\" picfile=\"back\" paintmode=\"stretch\"/></style>"
+    L"<style name=\"button\"><image state=\"all\" picfile=\"button\" paintmode=\"stretch\"/>"
+    L"<text state=\"all\" textcolor=\"RGB(255,255,255)\" font=\"default_12\" halign=\"center\" valign=\"center\"/></style>"
+    L"<style name=\"box\"><image state=\"normalall\" picfile=\"box\" paintmode=\"stretch\"/>"
+    L"<image state=\"checkedall\" picfile=\"fill\" paintmode=\"stretch\"/></style>"
+    L"<style name=\"label\"><text state=\"all\" textcolor=\"RGB(40,40,40)\" font=\"default_12\"/></style>"
+    L"<style name=\"bar\"><image state=\"all\" picfile=\"bar\" paintmode=\"stretch\"/></style>"
+    L"<style name=\"fill\"><image state=\"all\" picfile=\"fill\" paintmode=\"stretch\"/></style>"
+    L"</dsstyle></theme>"
+    L"<ducontrol><duwindow name=\"demo\" width=\"360\" height=\"200\" x=\"-1\" y=\"-1\" layered=\"true\" style=\"back\">"
+    L"<static name=\"label\" left=\"20\" top=\"20\" width=\"300\" height=\"20\" style=\"label\" text=\"\x6B63\x5728\x5B89\x88C5\x2026\"/>"
+    L"<progress name=\"progress\" left=\"20\" top=\"60\" width=\"320\" height=\"12\" style=\"bar\" "
+    L"progressstyle=\"fill\" leftborder=\"1\" rightborder=\"1\" topborder=\"1\" bottomborder=\"1\" progresspos=\"62.5\"/>"
+    L"<checkbox name=\"agree\" left=\"20\" top=\"100\" width=\"14\" height=\"14\" style=\"box\" checked=\"true\"/>"
+    L"<static name=\"agree_text\" left=\"44\" top=\"100\" width=\"200\" height=\"16\" style=\"label\" text=\"\x6211\x5DF2\x7ECF\x540C\x610F\"/>"
+    L"<button name=\"ok\" left=\"-108\" top=\"-44\" width=\"88\" height=\"24\" style=\"button\" text=\"\x786E\x5B9A\"/>"
+    L"</duwindow></ducontrol></directui>";
+
+LRESULT CALLBACK Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_TIMER) {
+        DestroyWindow(hwnd);
+        return 0;
+    }
+    if (message == WM_DESTROY)
+        PostQuitMessage(0);
+    return DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+}  // namespace
+
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int)
+{
+    InitDirectUI(instance);
+    Bytes zip = MakeZip({{"config.xml", Utf16File(kConfig), nullptr, false},
+                         {"back.png", MakePng(2, 2, std::vector<unsigned>(4, 0xF4F6F8F0)), nullptr, false},
+                         {"button.png", MakePng(2, 2, std::vector<unsigned>(4, 0x2E8BD6FF)), nullptr, false},
+                         {"box.png", MakePng(2, 2, std::vector<unsigned>(4, 0xB9B9B9FF)), nullptr, false},
+                         {"bar.png", MakePng(2, 2, std::vector<unsigned>(4, 0xD8DDE2FF)), nullptr, false},
+                         {"fill.png", MakePng(2, 2, std::vector<unsigned>(4, 0x19A0A2FF)), nullptr, false}});
+    duWindowManager* manager = CreateWindowManager(zip.data(), static_cast<int>(zip.size()));
+    WNDCLASSW wc = {};
+    wc.lpfnWndProc = Proc;
+    wc.hInstance = instance;
+    wc.lpszClassName = L"duDemo";
+    RegisterClassW(&wc);
+    HWND hwnd = CreateWindowExW(0, L"duDemo", L"DirectUI", WS_POPUP, 0, 0, 10, 10, nullptr,
+                                nullptr, instance, nullptr);
+    if (!AttachWindow(manager, hwnd, L"demo"))
+        return 1;
+    ShowWindow(hwnd, SW_SHOW);
+    SetTimer(hwnd, 1, 8000, nullptr);
+    MSG msg;
+    while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+    manager->Destroy();
+    return 0;
+}
