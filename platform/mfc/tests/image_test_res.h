@@ -1,0 +1,1 @@
+#define IDB_TEST_STRIP 201
