@@ -56,6 +56,10 @@ TEST_F(DrawingTest, PlainBlitsCopyPixels)
     EXPECT_EQ(Code(0, 0), t.Pixel(1, 1));
     EXPECT_EQ(Code(9, 9), t.Pixel(19, 19));
 
+    Surface over(4, 4);
+    AlphaBlit(over.dc(), 0, 0, 4, 4, m_pic, 0, 0, 300);
+    EXPECT_EQ(Code(0, 0), over.Pixel(0, 0)) << "alpha above 255 is held at 255, not wrapped";
+
     Surface faded(4, 4);
     AlphaBlit(faded.dc(), 0, 0, 4, 4, m_pic, 0, 0, 128);
     EXPECT_NEAR(128, static_cast<int>(faded.Pixel(0, 0) >> 24), 1) << "constant alpha fades";

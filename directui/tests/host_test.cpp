@@ -4,6 +4,7 @@
 #include "duButton.h"
 #include "duDebug.h"
 #include "duLiveSet.h"
+#include "duWindow.h"
 #include "duWindowHost.h"
 #include "duZorderList.h"
 #include <gtest/gtest.h>
@@ -257,6 +258,44 @@ TEST(HostPaintTest, TextOnAPictureKeepsThePictureBehindIt)
         for (int x = 100; x < 188; ++x)
             grey += px[y * 200 + x] == 0xFF808080u;
     EXPECT_EQ(0, grey) << "no window background shows through the button";
+}
+
+void BigWorkArea(RECT* area) { SetRect(area, 0, 0, 1920, 1040); }
+
+TEST(HostPlacementTest, WindowCentredOnTheWorkAreaAndLaidOutOnSize)
+{
+    duWindow::SetWorkAreaProvider(BigWorkArea);
+    std::wstring skin = L"<theme/><ducontrol><duwindow name=\"setup_window\" width=\"637\" "
+                        L"height=\"454\" x=\"-1\" y=\"-1\" maxwidth=\"9999\" maxheight=\"9999\" "
+                        L"minwidth=\"637\" minheight=\"454\">"
+                        L"<button name=\"setup_close\" left=\"-59\" top=\"37\" width=\"19\" height=\"18\"/>"
+                        L"</duwindow></ducontrol>";
+    WindowFixture w(skin, {}, L"setup_window");
+    ASSERT_TRUE(w.attached());
+    RECT wr;
+    GetWindowRect(w.hwnd(), &wr);
+    EXPECT_EQ(641, wr.left);
+    EXPECT_EQ(293, wr.top);
+    EXPECT_EQ(637, RectWidth(wr));
+    MINMAXINFO info = {};
+    w.Send(WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
+    EXPECT_EQ(637, info.ptMinTrackSize.x);
+    EXPECT_EQ(1920, info.ptMaxTrackSize.x) << "held to the work area";
+    EXPECT_EQ(1040, info.ptMaxSize.y);
+
+    duPlugin* close = w.Find(L"setup_close");
+    RECT r;
+    close->GetRect(&r);
+    EXPECT_EQ(637 - 59, r.left);
+    SetWindowPos(w.hwnd(), nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    close->SetPosLeft(-100);  // a layout pass would move it
+    SetWindowPos(w.hwnd(), nullptr, 10, 10, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    close->GetRect(&r);
+    EXPECT_EQ(637 - 59, r.left) << "a move without a size change lays nothing out";
+    SetWindowPos(w.hwnd(), nullptr, 0, 0, 700, 454, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    close->GetRect(&r);
+    EXPECT_EQ(600, r.left) << "a size change lays the tree out again";
+    duWindow::SetWorkAreaProvider(nullptr);
 }
 
 TEST(HostEntryTest, GetPluginByNameWithoutHost)
