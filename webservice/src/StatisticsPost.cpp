@@ -1,13 +1,11 @@
 #include "StatisticsPost.h"
 
-#include <wininet.h>
+#include <afxinet.h>
 
 #include <cstdio>
-#include <vector>
+#include <memory>
 
 #include "soap/InternetHandle.h"
-
-using soap::InternetHandle;
 
 namespace {
 
@@ -58,39 +56,36 @@ std::string StatisticsFormBody(const std::string& sn, int dcount, int ucount, in
 }
 
 bool PostStatisticsForm(const std::string& url, const std::string& body, DWORD timeoutMs) {
-    char host[INTERNET_MAX_HOST_NAME_LENGTH + 1] = {0};
-    std::vector<char> path(url.size() + 2), extra(url.size() + 2);
-    URL_COMPONENTSA uc = {};
-    uc.dwStructSize = sizeof uc;
-    uc.lpszHostName = host;
-    uc.dwHostNameLength = sizeof host;
-    uc.lpszUrlPath = path.data();
-    uc.dwUrlPathLength = (DWORD)path.size();
-    uc.lpszExtraInfo = extra.data();
-    uc.dwExtraInfoLength = (DWORD)extra.size();
-    if (!InternetCrackUrlA(url.c_str(), (DWORD)url.size(), 0, &uc) || !host[0]) return false;
-    std::string object = std::string(path.data()) + extra.data();
+    DWORD service = 0;
+    CString server, object;
+    INTERNET_PORT port = INTERNET_DEFAULT_HTTP_PORT;
+    if (!AfxParseURL(url.c_str(), service, server, object, port) || service != AFX_INET_SERVICE_HTTP) return false;
 
-    InternetHandle session(InternetOpenA(NULL, INTERNET_OPEN_TYPE_PRECONFIG, NULL, NULL, 0));
-    if (!session) return false;
-    // Runs on the caller's thread: a silent server must not hold it for long.
-    soap::SetInternetTimeouts(session.Get(), timeoutMs);
-    InternetHandle connection(InternetConnectA(session.Get(), host, uc.nPort, NULL, NULL, INTERNET_SERVICE_HTTP, 0, 0));
-    if (!connection) return false;
-    InternetHandle request(HttpOpenRequestA(connection.Get(), "POST", object.c_str(), NULL, NULL, NULL,
-                                            INTERNET_FLAG_EXISTING_CONNECT, 1));
-    if (!request) return false;
-    soap::SetInternetTimeouts(request.Get(), timeoutMs);
-    static const char kHeaders[] = "Content-Type: application/x-www-form-urlencoded\r\nAccept: */*\r\n";
-    HttpAddRequestHeadersA(request.Get(), kHeaders, (DWORD)-1, HTTP_ADDREQ_FLAG_ADD_IF_NEW);
-    static const char kExtra[] = "Content-Type: application/x-www-form-urlencoded\r\nAccept-Language:zh-cn";
-    if (!HttpSendRequestA(request.Get(), kExtra, (DWORD)strlen(kExtra), const_cast<char*>(body.data()),
-                          (DWORD)body.size()))
-        return false;
-    DWORD status = 0, len = sizeof status;
-    HttpQueryInfoA(request.Get(), HTTP_QUERY_STATUS_CODE | HTTP_QUERY_FLAG_NUMBER, &status, &len, NULL);
-    char piece[1000];
-    DWORD got = 0, total = 0;
-    while (total < kMaxReplyBytes && InternetReadFile(request.Get(), piece, sizeof piece, &got) && got) total += got;
-    return status == 200;
+    bool answered = false;
+    try {
+        CInternetSession session;
+        // Declared after the session, so that they go before it on every way out.
+        std::unique_ptr<CHttpConnection> connection;
+        std::unique_ptr<CHttpFile> request;
+        // Runs on the caller's thread: a silent server must not hold it for long.
+        soap::SetInternetTimeouts(session, timeoutMs);
+        connection.reset(session.GetHttpConnection(server, port));
+        request.reset(connection->OpenRequest(CHttpConnection::HTTP_VERB_POST, object, NULL, 1, NULL, NULL,
+                                              INTERNET_FLAG_EXISTING_CONNECT));
+        soap::SetInternetTimeouts(*request, timeoutMs);
+        request->AddRequestHeaders("Content-Type: application/x-www-form-urlencoded", HTTP_ADDREQ_FLAG_ADD_IF_NEW);
+        request->AddRequestHeaders("Accept: */*", HTTP_ADDREQ_FLAG_ADD_IF_NEW);
+        CString extra = "Content-Type: application/x-www-form-urlencoded\r\nAccept-Language:zh-cn";
+        request->SendRequest(extra, const_cast<char*>(body.data()), (DWORD)body.size());
+        DWORD status = 0;
+        request->QueryInfoStatusCode(status);
+        char piece[1000];
+        UINT got, total = 0;
+        while (total < kMaxReplyBytes && (got = request->Read(piece, sizeof piece)) > 0) total += got;
+        answered = status == 200;
+    } catch (CException* e) {  // CInternetException above all; nothing leaves the library
+        e->Delete();
+        answered = false;
+    }
+    return answered;
 }
