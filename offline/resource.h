@@ -1,0 +1,30 @@
+// Resource identifiers of the offline installer.
+#pragma once
+
+#define IDD_ABOUTBOX 100
+#define IDS_ABOUTBOX 101
+#define IDD_OFFLINESETUP_DIALOG 102
+#define IDR_MAINFRAME 128
+#define IDD_REBOOT 130
+#define IDB_LEFT_BORDER 131
+#define IDB_RIGHT_BORDER 132
+#define IDB_TITLE_BAR 133
+#define IDB_CLOSE_SPOT 134
+#define IDB_BOTTOM_BORDER 135
+#define IDB_SKIN_BUTTON 136
+#define IDD_SKIN_MESSAGE 137
+
+#define IDC_DRIVER_LIST 1000
+#define IDC_INSTALL_PROGRESS 1001
+#define IDC_START_STOP 1002
+#define IDC_EXIT 1003
+#define IDC_SELECT_ALL 1004
+#define IDC_SN_READER 1005
+#define IDC_STATUS 1006
+#define IDC_MESSAGE_TEXT 1007
+
+#define IDM_ABOUTBOX 0x0010
+
+#ifndef IDC_STATIC
+#define IDC_STATIC (-1)
+#endif
