@@ -115,6 +115,14 @@ struct AFX_MSGMAP {
   const AFX_MSGMAP_ENTRY* lpEntries;
 };
 
+// Event-sink maps of hosted controls (see afxdisp.h).
+typedef BOOL (*AFX_EVENT_INVOKER)(CCmdTarget* pTarget, void* pfnStorage, DISPPARAMS* pParams);
+struct AFX_EVENTSINKMAP_ENTRY;
+struct AFX_EVENTSINKMAP {
+  const AFX_EVENTSINKMAP* (PASCAL* pfnGetBaseMap)();
+  const AFX_EVENTSINKMAP_ENTRY* lpEntries;
+};
+
 // Reflected messages are looked up in the control's own map under this offset.
 #define WM_REFLECT_BASE 0xBC00
 // WM_CTLCOLORxxx messages all reach the single ON_WM_CTLCOLOR entry under this message number.
@@ -985,6 +993,8 @@ class CWnd : public CCmdTarget {
   int GetCheckedRadioButton(int nIDFirstButton, int nIDLastButton) const;
   BOOL UpdateData(BOOL bSaveAndValidate = TRUE);
   virtual void DoDataExchange(CDataExchange* pDX) { (void)pDX; }
+  // The events of hosted controls this window handles (DECLARE_EVENTSINK_MAP); none by default.
+  virtual const AFX_EVENTSINKMAP* GetEventSinkMap() const { return NULL; }
 
   // Menus.
   CMenu* GetMenu() const { return CMenu::FromHandle(::GetMenu(m_hWnd)); }
@@ -1552,7 +1562,9 @@ class CAfxResourceScope {
 // Hosted ActiveX controls. A dialog template item whose class is a class id ("{...}") does not
 // stop the dialog: the item becomes a site window with the item's id, place and styles, and the
 // control, when one is available, lives behind it. Stand-ins of controls register a factory;
-// other class ids are tried with CoCreateInstance; without either, the site stays empty.
+// other class ids are tried with CoCreateInstance (not the web browser, which needs an engine
+// and in-place activation: only a registered stand-in supplies it); without either, the site
+// stays empty.
 
 // Returns the control's IUnknown (one reference, handed to the site) or NULL. The factory may
 // create child windows inside hWndSite for the control's look.

@@ -1,6 +1,8 @@
 // Sites of hosted ActiveX controls and calls into them through IDispatch.
 #include "AfxState.h"
 
+#include <afxdisp.h>
+
 #include <stdarg.h>
 
 namespace {
@@ -47,6 +49,11 @@ IUnknown* CreateControlObject(HWND hSite, REFCLSID clsid) {
   }
   if (pfnFactory)
     return pfnFactory(hSite, clsid);
+  // The system's web browser needs an engine and in-place activation that we do not offer:
+  // only a registered stand-in provides it.
+  static const CLSID kWebBrowser = {0x8856F961, 0x340A, 0x11D0, {0xA9, 0x6B, 0x00, 0xC0, 0x4F, 0xD7, 0x05, 0xA2}};
+  if (IsEqualCLSID(clsid, kWebBrowser))
+    return NULL;
   IUnknown* pUnk = NULL;
   HRESULT hr = ::CoCreateInstance(clsid, NULL, CLSCTX_INPROC_SERVER | CLSCTX_LOCAL_SERVER, IID_IUnknown, (void**)&pUnk);
   if (hr == CO_E_NOTINITIALIZED) {
@@ -132,7 +139,10 @@ std::vector<VARIANT> BuildArgs(const BYTE* pbParamInfo, va_list args) {
   return std::vector<VARIANT>(forward.rbegin(), forward.rend());
 }
 
-void Invoke(IUnknown* pUnk, DISPID dwDispID, WORD wFlags, VARTYPE vtRet, void* pvRet, const BYTE* pbParamInfo, va_list args) {
+}  // namespace
+
+void AFXAPI AfxInvokeDispatch(IUnknown* pUnk, DISPID dwDispID, WORD wFlags, VARTYPE vtRet, void* pvRet,
+                              const BYTE* pbParamInfo, va_list args) {
   IDispatch* pDisp = NULL;
   if (!pUnk || FAILED(pUnk->QueryInterface(IID_IDispatch, (void**)&pDisp)) || !pDisp)
     return;
@@ -156,8 +166,6 @@ void Invoke(IUnknown* pUnk, DISPID dwDispID, WORD wFlags, VARTYPE vtRet, void* p
   }
   pDisp->Release();
 }
-
-}  // namespace
 
 void AFXAPI AfxRegisterOleControlFactory(REFCLSID clsid, AFX_OLE_CONTROL_FACTORY pfnFactory) {
   AfxStateLock state;
@@ -209,7 +217,7 @@ IUnknown* CWnd::GetControlUnknown() { return AfxGetOleControl(m_hWnd); }
 void AFX_CDECL CWnd::InvokeHelper(DISPID dwDispID, WORD wFlags, VARTYPE vtRet, void* pvRet, const BYTE* pbParamInfo, ...) {
   va_list args;
   va_start(args, pbParamInfo);
-  Invoke(AfxGetOleControl(m_hWnd), dwDispID, wFlags, vtRet, pvRet, pbParamInfo, args);
+  AfxInvokeDispatch(AfxGetOleControl(m_hWnd), dwDispID, wFlags, vtRet, pvRet, pbParamInfo, args);
   va_end(args);
 }
 
@@ -217,12 +225,62 @@ void AFX_CDECL CWnd::SetProperty(DISPID dwDispID, VARTYPE vtProp, ...) {
   BYTE info[2] = {(BYTE)vtProp, 0};
   va_list args;
   va_start(args, vtProp);
-  Invoke(AfxGetOleControl(m_hWnd), dwDispID, DISPATCH_PROPERTYPUT, VT_EMPTY, NULL, info, args);
+  AfxInvokeDispatch(AfxGetOleControl(m_hWnd), dwDispID, DISPATCH_PROPERTYPUT, VT_EMPTY, NULL, info, args);
   va_end(args);
 }
 
 void CWnd::GetProperty(DISPID dwDispID, VARTYPE vtProp, void* pvProp) const {
   va_list none;
   memset(&none, 0, sizeof none);
-  Invoke(AfxGetOleControl(m_hWnd), dwDispID, DISPATCH_PROPERTYGET, vtProp, pvProp, NULL, none);
+  AfxInvokeDispatch(AfxGetOleControl(m_hWnd), dwDispID, DISPATCH_PROPERTYGET, vtProp, pvProp, NULL, none);
+}
+
+BOOL AFXAPI AfxFireControlEvent(HWND hWndSite, DISPID dispid, DISPPARAMS* pParams) {
+  CWnd* pParent = CWnd::FromHandlePermanent(::GetParent(hWndSite));
+  if (!pParent)
+    return FALSE;
+  UINT nID = (UINT)::GetDlgCtrlID(hWndSite);
+  for (const AFX_EVENTSINKMAP* pMap = pParent->GetEventSinkMap(); pMap;
+       pMap = pMap->pfnGetBaseMap ? pMap->pfnGetBaseMap() : NULL) {
+    for (const AFX_EVENTSINKMAP_ENTRY* e = pMap->lpEntries; e->pfnInvoke; ++e) {
+      if (e->nCtrlID == nID && e->dispid == dispid)
+        return e->pfnInvoke(pParent, e->pfn, pParams);
+    }
+  }
+  return FALSE;
+}
+
+BOOL AFXAPI AfxOleInit() {
+  HRESULT hr = ::OleInitialize(NULL);
+  return SUCCEEDED(hr) || hr == RPC_E_CHANGED_MODE;
+}
+
+BOOL COleDispatchDriver::CreateDispatch(REFCLSID clsid) {
+  LPDISPATCH pDisp = NULL;
+  if (FAILED(::CoCreateInstance(clsid, NULL, CLSCTX_ALL, IID_IDispatch, (void**)&pDisp)))
+    return FALSE;
+  AttachDispatch(pDisp, TRUE);
+  return TRUE;
+}
+
+void AFX_CDECL COleDispatchDriver::InvokeHelper(DISPID dwDispID, WORD wFlags, VARTYPE vtRet, void* pvRet,
+                                                const BYTE* pbParamInfo, ...) {
+  va_list args;
+  va_start(args, pbParamInfo);
+  AfxInvokeDispatch(m_lpDispatch, dwDispID, wFlags, vtRet, pvRet, pbParamInfo, args);
+  va_end(args);
+}
+
+void COleDispatchDriver::GetProperty(DISPID dwDispID, VARTYPE vtProp, void* pvProp) const {
+  va_list none;
+  memset(&none, 0, sizeof none);
+  AfxInvokeDispatch(m_lpDispatch, dwDispID, DISPATCH_PROPERTYGET, vtProp, pvProp, NULL, none);
+}
+
+void AFX_CDECL COleDispatchDriver::SetProperty(DISPID dwDispID, VARTYPE vtProp, ...) {
+  BYTE info[2] = {(BYTE)vtProp, 0};
+  va_list args;
+  va_start(args, vtProp);
+  AfxInvokeDispatch(m_lpDispatch, dwDispID, DISPATCH_PROPERTYPUT, VT_EMPTY, NULL, info, args);
+  va_end(args);
 }

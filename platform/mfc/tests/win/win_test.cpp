@@ -1,6 +1,8 @@
 // The window half of the layer under Wine: message maps, reflection, modal dialogs, the
 // resource chain across modules and drawing read back by pixel.
 #include <afxwin.h>
+#include <afxdhtml.h>
+#include <afxdisp.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -558,6 +560,142 @@ TEST(Drawing, RegionsAndStockObjects) {
   EXPECT_EQ(pStock, CGdiObject::FromHandle(::GetStockObject(WHITE_BRUSH)));
   AfxSweepTemporaryObjects();
   EXPECT_NE(0u, (UINT)::GetObjectType(::GetStockObject(WHITE_BRUSH)));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Hosted controls: a control supplied by a factory answers properties and reports events.
+
+// The smallest control: property 0xE2 is a text, every other id is unknown.
+class CTextControl : public IDispatch {
+ public:
+  LONG refs = 1;
+  STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override {
+    if (riid == IID_IUnknown || riid == IID_IDispatch) {
+      *ppv = static_cast<IDispatch*>(this);
+      AddRef();
+      return S_OK;
+    }
+    *ppv = NULL;
+    return E_NOINTERFACE;
+  }
+  STDMETHODIMP_(ULONG) AddRef() override { return ++refs; }
+  STDMETHODIMP_(ULONG) Release() override {
+    ULONG n = --refs;
+    if (!n) {
+      s_released++;
+      delete this;
+    }
+    return n;
+  }
+  STDMETHODIMP GetTypeInfoCount(UINT* pctinfo) override { *pctinfo = 0; return S_OK; }
+  STDMETHODIMP GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
+  STDMETHODIMP GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
+  STDMETHODIMP Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS*, VARIANT* result, EXCEPINFO*, UINT*) override {
+    if (id != 0xE2 || !(flags & DISPATCH_PROPERTYGET) || !result)
+      return DISP_E_MEMBERNOTFOUND;
+    result->vt = VT_BSTR;
+    result->bstrVal = ::SysAllocString(L"SN-\u4E2D" L"42");
+    return S_OK;
+  }
+  static int s_released;
+};
+int CTextControl::s_released = 0;
+
+const CLSID kProbeControl = {0x0D0C0B0A, 0x1111, 0x2222, {0x33, 0x33, 0x44, 0x44, 0x55, 0x55, 0x66, 0x66}};
+
+IUnknown* MakeTextControl(HWND, REFCLSID) { return new CTextControl(); }
+
+class CEventDlg : public CDialog {
+ public:
+  CEventDlg() : CDialog(IDD_PROBE) {}
+  CWnd m_reader;
+  std::vector<std::string> events;
+  void DoDataExchange(CDataExchange* pDX) override { DDX_Control(pDX, IDC_READER, m_reader); }
+  void OnReaderChanged(LPCTSTR text, long n, BOOL* pHandled) {
+    events.push_back(std::string(text) + "/" + std::to_string(n));
+    *pHandled = TRUE;
+  }
+  DECLARE_EVENTSINK_MAP()
+};
+
+BEGIN_EVENTSINK_MAP(CEventDlg, CDialog)
+  ON_EVENT(CEventDlg, IDC_READER, 7, &CEventDlg::OnReaderChanged, VTS_BSTR VTS_I4 VTS_PBOOL)
+END_EVENTSINK_MAP()
+
+TEST(HostedControls, FactoryControlAnswersPropertiesAndReportsEvents) {
+  AfxRegisterOleControlFactory(kProbeControl, MakeTextControl);
+  int releasedBefore = CTextControl::s_released;
+  {
+    CEventDlg dlg;
+    ASSERT_TRUE(dlg.Create(IDD_PROBE));
+    ASSERT_NE(nullptr, dlg.m_reader.GetControlUnknown());
+    CString serial;
+    dlg.m_reader.InvokeHelper(0xE2, DISPATCH_PROPERTYGET, VT_BSTR, &serial, NULL);
+    EXPECT_STREQ("SN-中42", (LPCTSTR)serial);
+    long unknown = 5;
+    dlg.m_reader.InvokeHelper(0x99, DISPATCH_PROPERTYGET, VT_I4, &unknown, NULL);
+    EXPECT_EQ(5, unknown);
+
+    // Arguments arrive last first; the handler's BOOL* goes back to the control.
+    VARIANT args[3];
+    VARIANT_BOOL handled = VARIANT_FALSE;
+    args[2].vt = VT_BSTR;
+    args[2].bstrVal = ::SysAllocString(L"\x4E2D");
+    args[1].vt = VT_I4;
+    args[1].lVal = 9;
+    args[0].vt = VT_BOOL | VT_BYREF;
+    args[0].pboolVal = &handled;
+    DISPPARAMS params = {args, NULL, 3, 0};
+    EXPECT_TRUE(AfxFireControlEvent(dlg.m_reader.m_hWnd, 7, &params));
+    EXPECT_FALSE(AfxFireControlEvent(dlg.m_reader.m_hWnd, 8, &params));
+    ASSERT_EQ(1u, dlg.events.size());
+    EXPECT_EQ("中/9", dlg.events[0]);
+    EXPECT_EQ(VARIANT_TRUE, handled);
+    ::SysFreeString(args[2].bstrVal);
+    dlg.DestroyWindow();
+  }
+  // The site lets go of its control with its window.
+  EXPECT_EQ(releasedBefore + 1, CTextControl::s_released);
+  AfxRegisterOleControlFactory(kProbeControl, NULL);
+}
+
+class CPageDlg : public CDHtmlDialog {
+ public:
+  CPageDlg() : CDHtmlDialog(IDD_PROBE, 0) {}
+  std::vector<std::string> completed;
+  void OnDocumentComplete(LPDISPATCH pDisp, LPCTSTR szUrl) override {
+    CDHtmlDialog::OnDocumentComplete(pDisp, szUrl);
+    completed.push_back(szUrl);
+  }
+};
+
+TEST(HostedControls, HtmlDialogOpensWithoutABrowserEngine) {
+  CPageDlg dlg;
+  ASSERT_TRUE(dlg.Create(IDD_PROBE));
+  EXPECT_EQ(nullptr, dlg.m_pBrowserApp);
+  CWnd* pSite = dlg.GetDlgItem(AFX_IDC_BROWSER);
+  ASSERT_NE(nullptr, pSite);
+  dlg.Navigate("http://127.0.0.1/tree.html");
+  CString url;
+  dlg.GetCurrentUrl(url);
+  EXPECT_STREQ("http://127.0.0.1/tree.html", (LPCTSTR)url);
+  EXPECT_TRUE(dlg.completed.empty());
+
+  // What a browser stand-in would report when the page has loaded.
+  VARIANT args[2];
+  args[1].vt = VT_DISPATCH;
+  args[1].pdispVal = NULL;
+  VARIANT address;
+  address.vt = VT_BSTR;
+  address.bstrVal = ::SysAllocString(L"http://127.0.0.1/done.html");
+  args[0].vt = VT_VARIANT | VT_BYREF;
+  args[0].pvarVal = &address;
+  DISPPARAMS params = {args, NULL, 2, 0};
+  EXPECT_TRUE(AfxFireControlEvent(pSite->m_hWnd, 259, &params));
+  ASSERT_EQ(1u, dlg.completed.size());
+  EXPECT_EQ("http://127.0.0.1/done.html", dlg.completed[0]);
+  ::SysFreeString(address.bstrVal);
+  dlg.DestroyWindow();
 }
 
 }  // namespace

@@ -1,0 +1,5 @@
+// afxole.h: OLE support of our MFC-style layer (OLE start-up and dispatch drivers; see afxdisp.h).
+#pragma once
+
+#include "afxwin.h"
+#include "afxdisp.h"
