@@ -1,7 +1,36 @@
-// Host of the skin script. The shipped skin brings none; without a script every call answers 0.
+// Host of the skin script in the system's JScript engine. The shipped skin brings none; then
+// no engine is created and every call answers 0.
 #pragma once
 #include <windows.h>
-#include <oaidl.h>
+#include <activscp.h>
+#include <dispex.h>
+#include <map>
+#include <string>
+
+// The engine's site: answers the named items that the window manager adds.
+class duJScriptSite : public IActiveScriptSite {
+public:
+    duJScriptSite() : m_refCount(0) {}
+
+    STDMETHOD(QueryInterface)(REFIID riid, void** object) override;
+    STDMETHOD_(ULONG, AddRef)() override { return ++m_refCount; }
+    STDMETHOD_(ULONG, Release)() override { return --m_refCount; }
+    STDMETHOD(GetLCID)(LCID*) override { return E_NOTIMPL; }
+    STDMETHOD(GetItemInfo)(LPCOLESTR name, DWORD mask, IUnknown** item, ITypeInfo** info) override;
+    STDMETHOD(GetDocVersionString)(BSTR* version) override;
+    STDMETHOD(OnScriptTerminate)(const VARIANT*, const EXCEPINFO*) override { return S_OK; }
+    STDMETHOD(OnStateChange)(SCRIPTSTATE) override { return S_OK; }
+    STDMETHOD(OnScriptError)(IActiveScriptError*) override { return S_OK; }
+    STDMETHOD(OnEnterScript)() override { return S_OK; }
+    STDMETHOD(OnLeaveScript)() override { return S_OK; }
+
+    void SetItem(const std::wstring& name, IUnknown* object) { m_items[name] = object; }
+    void ClearItems() { m_items.clear(); }
+
+private:
+    LONG m_refCount;
+    std::map<std::wstring, IUnknown*> m_items;  // not owned
+};
 
 class duScriptHost {
 public:
@@ -14,8 +43,16 @@ public:
     void Close();
 
     bool HasEngine() const { return m_engine != nullptr; }
+    HRESULT GetLastResult() const { return m_lastResult; }
 
 private:
+    void Cleanup();
+
     HRESULT m_lastResult;
-    IUnknown* m_engine;
+    DISPID m_collectGarbage;
+    IActiveScript* m_engine;
+    IActiveScriptParse* m_parser;
+    IDispatch* m_script;
+    IDispatchEx* m_scriptEx;
+    duJScriptSite m_site;
 };

@@ -1,4 +1,4 @@
-#include "DirectUI.h"
+#include "DirectUILib.h"
 #include "duObject.h"
 #include "duPlugin.h"
 #include <gtest/gtest.h>

@@ -5,6 +5,7 @@
 #include "duDebug.h"
 #include "duLiveSet.h"
 #include "duWindow.h"
+#include "duWindowManager.h"
 #include "duWindowHost.h"
 #include "duZorderList.h"
 #include <gtest/gtest.h>
@@ -296,6 +297,28 @@ TEST(HostPlacementTest, WindowCentredOnTheWorkAreaAndLaidOutOnSize)
     close->GetRect(&r);
     EXPECT_EQ(600, r.left) << "a size change lays the tree out again";
     duWindow::SetWorkAreaProvider(nullptr);
+}
+
+TEST(HostScriptTest, NotificationsReachTheSkinScript)
+{
+    std::wstring skin = L"<theme/><ducontrol><duwindow name=\"w\" width=\"100\" height=\"50\">"
+                        L"<button name=\"b\" left=\"0\" top=\"0\" width=\"20\" height=\"20\"/>"
+                        L"</duwindow></ducontrol>";
+    std::wstring script = L"var clicks = 0;\r\n"
+                          L"function w_b_BtnClick(control, wp, lp) { clicks++; }\r\n"
+                          L"function alive() {}\r\n"
+                          L"function check() { if (clicks != 1) throw 1; }\r\n";
+    WindowFixture w(skin, {{"DirectUI.js", Utf16File(script)}}, L"w");
+    ASSERT_TRUE(w.attached());
+    if (!w.manager()->CallFunction(L"alive", 0, nullptr))
+        GTEST_SKIP() << "no JScript engine on this machine";
+    EXPECT_EQ(0, w.manager()->CallFunction(L"check", 0, nullptr));
+    w.Click(5, 5);
+    EXPECT_EQ(1, w.manager()->CallFunction(L"check", 0, nullptr)) << "the click ran the handler";
+    int clicks = 0;
+    for (const auto& n : w.notes)
+        clicks += n.code == DUM_BTNCLICK;
+    EXPECT_EQ(1, clicks) << "the window still gets the notification";
 }
 
 TEST(HostEntryTest, GetPluginByNameWithoutHost)
