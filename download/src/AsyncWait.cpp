@@ -38,8 +38,11 @@ void CALLBACK InternetStatusCallback(HINTERNET, DWORD_PTR context, DWORD status,
     LONG was = InterlockedCompareExchange(&w->state, kCompleted, kWaiting);
     if (was == kWaiting)
         SetEvent(w->hEvent);
-    else if (was == kAbandoned && InterlockedCompareExchange(&w->state, kFreed, kAbandoned) == kAbandoned)
+    else if (was == kAbandoned && InterlockedCompareExchange(&w->state, kFreed, kAbandoned) == kAbandoned) {
+        // An open that came too late: nobody will use or close its request.
+        if (w->bOpen && r->dwResult && r->dwError == ERROR_SUCCESS) InternetCloseHandle((HINTERNET)r->dwResult);
         FreeWait(w);
+    }
 }
 
 AsyncWait::AsyncWait() {}
@@ -55,11 +58,13 @@ void AsyncWait::Release() {
 tagASYNCWAIT* AsyncWait::Fresh() {
     if (!wait_) wait_ = NewWait();
     Arm();
+    wait_->bOpen = TRUE;
     return wait_;
 }
 
 // Every completion's signal is consumed by its wait, so the event is never left set here.
 void AsyncWait::Arm() {
+    wait_->bOpen = FALSE;
     wait_->dwResult = 0;
     wait_->dwError = 0;
     wait_->dwRead = 0;

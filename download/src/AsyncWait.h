@@ -15,6 +15,7 @@ struct tagASYNCWAIT {
     DWORD_PTR dwResult;     // completion result: the handle of an open, TRUE/FALSE of a read or send
     DWORD dwError;
     volatile LONG state;    // kWaiting, kCompleted, kAbandoned
+    BOOL bOpen;             // the pending call opens a request: its result is a handle
     DWORD dwRead;           // bytes of a pending read
     char buffer[kReadChunk];
 };
@@ -30,7 +31,7 @@ public:
     AsyncWait(const AsyncWait&) = delete;
     AsyncWait& operator=(const AsyncWait&) = delete;
 
-    // A record for a new request (the previous one is reused unless it was abandoned).
+    // A record for opening a new request (the previous one is reused unless it was abandoned).
     tagASYNCWAIT* Fresh();
     tagASYNCWAIT* Current() { return wait_; }
     // Readies the current record for the next call on the same request.

@@ -278,6 +278,33 @@ TEST_F(Transfer, AuthenticationChallenges) {
     }
 }
 
+// Opens that are given up at once and complete afterwards: their results land in records
+// the transfer no longer owns, and the late request handles are closed. The outcome is a
+// reported failure (status 2) or, when an open still made it in time, the exact file.
+TEST_F(Transfer, OpensCompletingAfterTheirWait) {
+    zarvil::Waits().openMs = 0;
+    std::vector<DWORD> ids;
+    for (int i = 0; i < 3; ++i) {
+        std::string file = "late" + std::to_string(i) + ".bin";
+        DWORD id = Download(ZdlUrl(Unique("lateopen" + std::to_string(i)), 4000), file);
+        std::vector<Event> events = Recorder::Get().Events(id);
+        ASSERT_FALSE(events.empty());
+        const Event& last = events.back();
+        if (last.event == DL_EVENT_PROGRESS) {
+            EXPECT_TRUE(HoldsPattern(Target(file), 4000));
+        } else {
+            EXPECT_EQ(last.event, DL_EVENT_FAILED) << Recorder::Get().Summary(id);
+            EXPECT_EQ(last.extra, (DWORD)DL_STATUS_URL_OPEN);
+            EXPECT_FALSE(Exists(Target(file)));
+            EXPECT_FALSE(Exists(Temp(file)));
+        }
+    }
+    zarvil::Waits() = zarvil::EngineWaits();
+    Sleep(300);  // the late completions arrive
+    DWORD id = Download(ZdlUrl(Unique("after_late"), 4000), "after.bin");
+    EXPECT_EQ(Recorder::Get().Summary(id), "P 100(4000)");
+}
+
 TEST_F(Transfer, BlockingDownloadReportsStatus) {
     std::string ok = Unique("simple_ok"), missing = Unique("simple_404");
     int status = -5;
