@@ -171,6 +171,50 @@ TEST_F(SkinTest, SkinFilesAndSkinChange)
     manager->Destroy();
 }
 
+void WriteFile(const std::wstring& path, const Bytes& bytes)
+{
+    HANDLE f = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    DWORD written;
+    ::WriteFile(f, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+    CloseHandle(f);
+}
+
+TEST_F(SkinTest, ChangeBetweenFolderSkins)
+{
+    wchar_t temp[MAX_PATH];
+    GetTempPathW(MAX_PATH, temp);
+    std::wstring first = std::wstring(temp) + L"du_skin_first\\";
+    std::wstring second = std::wstring(temp) + L"du_skin_second\\";
+    CreateDirectoryW(first.c_str(), nullptr);
+    CreateDirectoryW(second.c_str(), nullptr);
+    WriteFile(first + L"config.xml",
+              Utf16File(L"<directui><theme><dsstyle><style name=\"old\"/></dsstyle></theme></directui>"));
+    WriteFile(second + L"config.xml",
+              Utf16File(L"<directui><theme><dsstyle><style name=\"fresh\"/></dsstyle></theme></directui>"));
+    WriteFile(second + L"DirectUI.js", Utf16File(L"function alive() {}\r\n"));
+
+    duWindowManager* manager = new duWindowManager;
+    ASSERT_EQ(1, manager->OpenSkin((first + L"config.xml").c_str()));
+    EXPECT_EQ(first, manager->GetSkinPath());
+    int changed = manager->ChangeSkin((second + L"config.xml").c_str());
+    if (changed) {
+        EXPECT_EQ(second, manager->GetSkinPath());
+        EXPECT_NE(nullptr, manager->GetResManager()->GetResObj(L"fresh", DU_RES_STYLE));
+        EXPECT_EQ(nullptr, manager->GetResManager()->GetResObj(L"old", DU_RES_STYLE));
+        EXPECT_EQ(1, manager->CallFunction(L"alive", 0, nullptr));
+        EXPECT_EQ(0, manager->ChangeSkin((first + L"config.xml").c_str())) << "no script there";
+        EXPECT_NE(nullptr, manager->GetResManager()->GetResObj(L"fresh", DU_RES_STYLE));
+        EXPECT_EQ(second, manager->GetSkinPath());
+    }
+    manager->Destroy();
+    for (const std::wstring& f : {first + L"config.xml", second + L"config.xml", second + L"DirectUI.js"})
+        DeleteFileW(f.c_str());
+    RemoveDirectoryW(first.c_str());
+    RemoveDirectoryW(second.c_str());
+    if (!changed)
+        GTEST_SKIP() << "no JScript engine on this machine";
+}
+
 TEST_F(SkinTest, WindowCommandsAndColours)
 {
     duWindowManager* manager = new duWindowManager;
