@@ -245,11 +245,11 @@ TEST(CInternetSession, ProxyOptionRoutesRequestsThroughTheProxy) {
   // host that does not exist.
   const std::string proxy = "127.0.0.1:" + std::to_string(StandIn::Port());
   INTERNET_PROXY_INFO info = {INTERNET_OPEN_TYPE_PROXY, proxy.c_str(), NULL};
-  ASSERT_TRUE(session.SetOption(INTERNET_OPTION_PROXY, &info, sizeof info)) << GetLastError();
   EXPECT_TRUE(session.SetOption(INTERNET_OPTION_CONNECT_TIMEOUT, 5000));
+  ASSERT_TRUE(session.SetOption(INTERNET_OPTION_PROXY, &info, sizeof info)) << GetLastError();
   DWORD timeout = 0;
   EXPECT_TRUE(session.QueryOption(INTERNET_OPTION_CONNECT_TIMEOUT, timeout));
-  EXPECT_EQ(timeout, 5000u);
+  EXPECT_EQ(timeout, 5000u) << "options set before the proxy still hold";
   CStdioFile* file = session.OpenURL("http://no-such-host.invalid/mfcinet_proxied.txt", 1,
                                      INTERNET_FLAG_RELOAD | INTERNET_FLAG_TRANSFER_ASCII);
   CString line;
