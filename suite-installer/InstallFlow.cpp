@@ -56,6 +56,10 @@ std::wstring Quoted(const std::wstring& s) { return L"\"" + s + L"\""; }
 
 }  // namespace
 
+void SetDownloadEvent() {
+    if (Wait().event) SetEvent(Wait().event.Get());
+}
+
 void CSetupController::WriteSourceList() {
     WriteRegistryValue(L"HKEY_CLASSES_ROOT", SourceListKey().c_str(), L"LastUsedSource",
                        L"n;1;C:\\Windows\\Installer", 0);

@@ -29,6 +29,10 @@ public:
 };
 
 ISetupHost& SystemSetupHost();
+
+// Wakes a waiting InstallPackage (the progress display calls it when the download's share of
+// the bar is full); the wait goes on until the download task itself has ended.
+void SetDownloadEvent();
 ISetupView& NoSetupView();
 
 class CSetupController {

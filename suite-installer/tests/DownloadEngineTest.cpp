@@ -275,11 +275,11 @@ TEST_F(DownloadEngineTest, NeverMoreThanTwentyTransfersAtOnce) {
     std::vector<DWORD> tasks;
     for (int i = 0; i < 25; ++i) {
         std::wstring name = L"slot" + std::to_wstring(i) + L".bin";
-        tasks.push_back(Queue("/gen/400007.bin", name.c_str()));
+        tasks.push_back(Queue("/gen/800007.bin", name.c_str()));
     }
     for (DWORD t : tasks) EXPECT_EQ(0, WaitResult(t, 120000));
     EXPECT_EQ(20, DownloadPeakRunning());
-    EXPECT_EQ(GenPrefix(400007), ReadAll(Target(L"slot24.bin")));
+    EXPECT_EQ(GenPrefix(800007), ReadAll(Target(L"slot24.bin")));
 }
 
 }  // namespace

@@ -203,6 +203,19 @@ TEST_F(SuiteInstallFlow, InstallsRegistersAndUninstallsThePackage) {
     EXPECT_TRUE(host.endCodes.empty());
 }
 
+TEST_F(SuiteInstallFlow, EarlyWakeDuringAnInterruptedDownloadWaitsForTheWholePackage) {
+    // The first data answer breaks off; the retry resumes. The display wakes the installer at
+    // the first progress message, long before the package is whole.
+    StandIn::SetFault(kPackagePath, "cut", 3000, 2);
+    window.signalDownloadOnProgress = true;
+    ASSERT_EQ(1, controller.InstallPackage(0));
+    StandIn::ClearFault(kPackagePath);
+    EXPECT_TRUE(host.boxes.empty());
+    EXPECT_EQ(ReadAll(fixture), ReadAll(downloads + L"OrsenaSetup.msi"));
+    EXPECT_EQ(INSTALLSTATE_DEFAULT, MsiQueryProductStateW(kProductCode));
+    controller.UninstallPreviousProduct();
+}
+
 TEST_F(SuiteInstallFlow, SilentRunSendsNoProgressAndWritesTheResponseFile) {
     State().silent = 1;
     std::wstring response = downloads + L"silent-result.ini";

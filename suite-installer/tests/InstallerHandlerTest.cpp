@@ -127,6 +127,7 @@ TEST_F(SuiteHandler, AnswersEachMessageKind) {
         {"warning", INSTALLMESSAGE_WARNING, MB_YESNO, IDNO, IDNO, L"Warning", 0},
         {"user", INSTALLMESSAGE_USER, 0, 0, 1, nullptr, 0},
         {"info", INSTALLMESSAGE_INFO, 0, 0, 1, nullptr, 0},
+        {"files in use closes the suite's programs", INSTALLMESSAGE_FILESINUSE, 0, 0, 0, nullptr, 0},
         {"resolve source", INSTALLMESSAGE_RESOLVESOURCE, 0, 0, 0, nullptr, 0},
         {"out of disk space", INSTALLMESSAGE_OUTOFDISKSPACE, 0, 0, 1, nullptr, 0},
         {"action start", INSTALLMESSAGE_ACTIONSTART, 0, 0, 1, nullptr, 0},

@@ -108,6 +108,8 @@ public:
         DeleteCriticalSection(&m_lock);
     }
     HWND Handle() const { return m_hwnd; }
+    // As the progress display does when the download's share of the bar is full.
+    volatile bool signalDownloadOnProgress = false;
     std::vector<Msg> Messages() {
         EnterCriticalSection(&m_lock);
         std::vector<Msg> copy = m_messages;
@@ -126,6 +128,10 @@ private:
     static LRESULT CALLBACK Proc(HWND h, UINT msg, WPARAM w, LPARAM l) {
         RecordingWindow* self = Of(h);
         if (self && msg >= 1026 && msg <= 1030) {
+            if (msg == 1026 && self->signalDownloadOnProgress) {
+                self->signalDownloadOnProgress = false;
+                SetDownloadEvent();
+            }
             EnterCriticalSection(&self->m_lock);
             self->m_messages.push_back({msg, w, l});
             LeaveCriticalSection(&self->m_lock);
