@@ -83,6 +83,7 @@ private:
     void LoseFocus(duPlugin* control, duPlugin* next);
     bool HandleCapture(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result, HWND hwnd);
     LRESULT CallPrevious(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT Route(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
     void CreateToolTipWindow();
     void ApplyWindowStyles();
 
@@ -103,6 +104,10 @@ private:
     std::set<duPlugin*> m_hooks;
     std::map<std::wstring, duPlugin*> m_names;
     int m_inSizeMove;
+    // Application handlers run inside our routing and may destroy the window; the host is
+    // freed only when the outermost routing call returns.
+    int m_routeDepth;
+    bool m_destroyed;
 };
 
 LRESULT CALLBACK HostWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);

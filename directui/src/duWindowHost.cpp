@@ -83,7 +83,7 @@ duWindowHost::duWindowHost(duWindowManager* manager)
     : m_tooltip(nullptr), m_focus(nullptr), m_hover(nullptr), m_capture(nullptr),
       m_zorder(nullptr), m_manager(manager), m_hwnd(nullptr), m_previous(nullptr),
       m_backBuffer(nullptr), m_caretBitmap(nullptr), m_caretTimer(NewTimerId()), m_caretX(0),
-      m_caretY(0), m_caretShown(0), m_inSizeMove(0)
+      m_caretY(0), m_caretShown(0), m_inSizeMove(0), m_routeDepth(0), m_destroyed(false)
 {
 }
 
@@ -253,6 +253,16 @@ bool duWindowHost::HandleCapture(UINT message, WPARAM wParam, LPARAM lParam, LRE
 
 LRESULT duWindowHost::RouteMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
+    ++m_routeDepth;
+    LRESULT result = m_destroyed ? DefWindowProcW(hwnd, message, wParam, lParam)
+                                 : Route(hwnd, message, wParam, lParam);
+    if (--m_routeDepth == 0 && m_destroyed)
+        delete this;
+    return result;
+}
+
+LRESULT duWindowHost::Route(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
     bool mouse = message >= WM_MOUSEFIRST && message <= 0x20D;
     int x = static_cast<short>(LOWORD(lParam)), y = static_cast<short>(HIWORD(lParam));
     if (message == WM_MOUSEWHEEL) {
@@ -345,7 +355,7 @@ LRESULT duWindowHost::RouteMessage(HWND hwnd, UINT message, WPARAM wParam, LPARA
         if (m_manager)
             m_manager->RemoveWindow(hwnd);
         Destroy();
-        delete this;
+        m_destroyed = true;
         return result;
     }
     case WM_NCHITTEST:

@@ -190,6 +190,20 @@ TEST_F(HostTest, DeletionInsideNotificationHandlers)
     EXPECT_TRUE(IsPluginAlive(host->GetRoot())) << "the root is never deleted";
 }
 
+TEST_F(HostTest, WindowClosedFromAClickHandler)
+{
+    HWND hwnd = w->hwnd();
+    w->onNotify = [hwnd](duPlugin*, const DUNOTIFY& n) {
+        if (n.code == DUM_BTNCLICK)
+            DestroyWindow(hwnd);
+        return 0;
+    };
+    w->Click(15, 15);
+    EXPECT_FALSE(IsWindow(hwnd));
+    EXPECT_EQ(nullptr, GetWindowHost(hwnd));
+    EXPECT_EQ(0, w->manager()->GetWindowCount()) << "the manager forgot the window";
+}
+
 TEST_F(HostTest, TimersAndTheFadeEndingOnItsTick)
 {
     duPlugin* b1 = w->Find(L"b1");
