@@ -32,8 +32,10 @@
 #define AFXAPI __stdcall
 #endif
 
-// The module whose string table LoadString(nID) reads (kept by the window half of the layer).
+// The resource modules LoadString(nID) reads: the current one, then the chain of resource
+// DLLs (kept by the window half of the layer).
 HINSTANCE AFXAPI AfxGetResourceHandle();
+HINSTANCE AFXAPI AfxFindResourceHandle(LPCTSTR lpszName, LPCTSTR lpszType);
 
 namespace afx_detail {
 
@@ -237,7 +239,11 @@ class CStringT {
     *this = static_cast<CStringT&&>(out);
   }
 
-  BOOL LoadString(UINT nID) { return LoadString(AfxGetResourceHandle(), nID); }
+  BOOL LoadString(UINT nID) {
+    if (LoadString(AfxGetResourceHandle(), nID)) return TRUE;
+    HINSTANCE other = AfxFindResourceHandle(MAKEINTRESOURCE((nID >> 4) + 1), RT_STRING);
+    return other != AfxGetResourceHandle() && LoadString(other, nID);
+  }
   BOOL LoadString(HINSTANCE hInst, UINT nID) {
     int len = 0;
     const wchar_t* text = afx_detail::FindStringResource(hInst, nID, &len);

@@ -311,6 +311,13 @@ TEST(CString, LoadStringReadsTheStringTable) {
   CString missing("keep");
   EXPECT_FALSE(missing.LoadString(self, 4242));
   EXPECT_STREQ(missing, "keep");
+  // Without a module: the current resource module, which is the program by default.
+  CString current;
+  ASSERT_TRUE(current.LoadString(IDS_TEST_CHINESE));
+  EXPECT_STREQ(current, "驱动管理");
+  EXPECT_FALSE(missing.LoadString(4242));
+  CString formatted;
+  EXPECT_EQ(formatted.Format(IDS_TEST_LONG), 600);
 }
 
 }  // namespace
