@@ -28,15 +28,15 @@ struct EngineState {
     EngineState() { InitializeCriticalSection(&lock); }
 };
 
-EngineState& State() {
+EngineState& Engine() {
     static EngineState* state = new EngineState;  // never freed: task threads may outlive main
     return *state;
 }
 
 class Lock {
 public:
-    Lock() { EnterCriticalSection(&State().lock); }
-    ~Lock() { LeaveCriticalSection(&State().lock); }
+    Lock() { EnterCriticalSection(&Engine().lock); }
+    ~Lock() { LeaveCriticalSection(&Engine().lock); }
 };
 
 int DownloadWorker(const DownloadTaskInfo& record, DWORD taskId, DownloadCallback callback) {
@@ -70,7 +70,7 @@ int DownloadWorker(const DownloadTaskInfo& record, DWORD taskId, DownloadCallbac
     DownloadTaskEndHook hook;
     {
         Lock lock;
-        hook = State().endHook;
+        hook = Engine().endHook;
     }
     if (hook) hook(taskId, result);
     return result;
@@ -78,7 +78,7 @@ int DownloadWorker(const DownloadTaskInfo& record, DWORD taskId, DownloadCallbac
 
 DWORD WINAPI TaskThread(LPVOID param) {
     QueueEntry* entry = (QueueEntry*)param;
-    EngineState& s = State();
+    EngineState& s = Engine();
     WaitForSingleObject(s.slots, INFINITE);
     LONG now = InterlockedIncrement(&s.running);
     LONG peak = s.peak;
@@ -95,9 +95,9 @@ DWORD WINAPI QueueDispatcher(LPVOID) {
         QueueEntry* entry;
         {
             Lock lock;
-            if (State().pending.empty()) break;
-            entry = new QueueEntry(State().pending.front());
-            State().pending.pop_front();
+            if (Engine().pending.empty()) break;
+            entry = new QueueEntry(Engine().pending.front());
+            Engine().pending.pop_front();
         }
         HANDLE t = CreateThread(NULL, 0, &TaskThread, entry, 0, NULL);
         if (t) CloseHandle(t);
@@ -133,7 +133,7 @@ DWORD AddDownloadTask(LPCWSTR url, LPCWSTR folder, LPCWSTR fileName, DownloadCal
     entry.callback = callback;
 
     Sleep(DownloadTimings().taskIdPauseMs);
-    EngineState& s = State();
+    EngineState& s = Engine();
     {
         Lock lock;
         // Ticks can repeat within one tick's length; ids must not, or a stop hits two tasks.
@@ -154,13 +154,13 @@ DWORD AddDownloadTask(LPCWSTR url, LPCWSTR folder, LPCWSTR fileName, DownloadCal
 
 int StopDownloadTask(DWORD taskId) {
     Lock lock;
-    State().stopped.push_back(taskId);
+    Engine().stopped.push_back(taskId);
     return 1;
 }
 
 int IsTaskStopped(DWORD taskId) {
     Lock lock;
-    for (DWORD id : State().stopped) {
+    for (DWORD id : Engine().stopped) {
         if (id == taskId) return 1;
     }
     return 0;
@@ -168,7 +168,7 @@ int IsTaskStopped(DWORD taskId) {
 
 void SetDownloadTaskEndHook(DownloadTaskEndHook hook) {
     Lock lock;
-    State().endHook = hook;
+    Engine().endHook = hook;
 }
 
-LONG DownloadPeakRunning() { return State().peak; }
+LONG DownloadPeakRunning() { return Engine().peak; }

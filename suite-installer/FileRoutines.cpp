@@ -67,7 +67,7 @@ int DeleteTree(const std::wstring& folder) {
 
 }  // namespace
 
-bool IsFolderSafeToDelete(LPCWSTR folder) {
+bool IsInsideProgramFiles(LPCWSTR folder) {
     if (folder == NULL || folder[0] == 0) return false;
     // Only plain absolute paths on a drive: no relative, device or network paths.
     if (!(iswalpha(folder[0]) && folder[1] == L':' && (folder[2] == L'\\' || folder[2] == L'/'))) {
@@ -94,7 +94,7 @@ bool IsFolderSafeToDelete(LPCWSTR folder) {
 }
 
 int DeleteFolderTree(LPCWSTR folder) {
-    if (!IsFolderSafeToDelete(folder)) {
+    if (!IsInsideProgramFiles(folder)) {
         SetLastError(ERROR_ACCESS_DENIED);
         return 0;
     }

@@ -140,7 +140,7 @@ int CSetupController::InstallPackage(int uninstallFirst) {
         return 0;
     }
     m_installing = 1;
-    if (!State().silent) m_view->SetStatusText(L"正在下载......");
+    if (!RunState().silent) m_view->SetStatusText(L"正在下载......");
     std::wstring commandLine = L"TARGETDIR=" + Quoted(m_folder);
 
     std::wstring lastUsed;
@@ -195,12 +195,12 @@ int CSetupController::InstallPackage(int uninstallFirst) {
     }
     m_installing = 0;
     if (!RegisterProduct()) return 0;
-    if (!State().silent) {
+    if (!RunState().silent) {
         m_view->SetProgressPos(100.0);
         m_view->SetPercentText(L"100%");
     }
     WriteSuiteValues();
-    if (State().silent) WriteResponseLog(1);
+    if (RunState().silent) WriteResponseLog(1);
     WriteSourceList();
     return 1;
 }

@@ -175,7 +175,7 @@ int WINAPI InstallUiHandler(LPVOID, UINT messageType, LPCWSTR text) {
 void DownloadProgressCallback(DWORD, int, double value, DWORD) {
     InstallerHandlerState& s = HandlerState();
     s.totalTicks = 100;
-    if (State().silent) return;
+    if (RunState().silent) return;
     if (value - s.lastSentPercent > 1.0) {
         SendToWindow(WM_INSTALL_PROGRESS, (WPARAM)(int)value, 0);
         s.lastSentPercent = value;

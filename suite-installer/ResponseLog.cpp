@@ -10,10 +10,10 @@ namespace {
 typedef const wchar_t* (*GetCurVersionFn)();
 
 // A folder that an administrator-only place holds; a library is loaded from nowhere else.
-bool IsTrustedLibraryFolder(const std::wstring& folder) { return IsFolderSafeToDelete(folder.c_str()); }
+bool IsTrustedLibraryFolder(const std::wstring& folder) { return IsInsideProgramFiles(folder.c_str()); }
 
 std::wstring ResponseTarget(std::wstring& markFile) {
-    const std::wstring& given = State().responseFilePath;
+    const std::wstring& given = RunState().responseFilePath;
     if (given.size() < 2) {
         std::wstring folder;
         if (!ReadRegistryString(L"HKEY_CURRENT_USER", L"Software\\Orsena\\OrsenaHome", L"InstallDir", folder)) {

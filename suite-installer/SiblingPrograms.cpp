@@ -73,6 +73,6 @@ int RemoveOldRemoteProduct() {
     std::wstring programs;
     GetCommonProgramsFolder(programs);
     if (!programs.empty()) DeleteByShell((programs + form->startMenuFolder).c_str());
-    State().oldProductRemoved = 1;
+    RunState().oldProductRemoved = 1;
     return 1;
 }

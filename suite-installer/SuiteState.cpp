@@ -1,6 +1,6 @@
 #include "SuiteState.h"
 
-SuiteState& State() {
+SuiteState& RunState() {
     static SuiteState state;
     return state;
 }

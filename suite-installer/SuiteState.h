@@ -9,4 +9,4 @@ struct SuiteState {
     int oldProductRemoved = 0;       // the older remote-assistance product was removed
 };
 
-SuiteState& State();
+SuiteState& RunState();

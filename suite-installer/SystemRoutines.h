@@ -12,9 +12,12 @@ int ReadHklmString(LPCWSTR rootName, LPCWSTR keyPath, LPCWSTR valueName, std::ws
 int WriteRegistryValue(LPCWSTR rootName, LPCWSTR keyPath, LPCWSTR valueName, LPCWSTR data, int asDword);
 void RemoveUninstallEntry(LPCWSTR keyPath, std::wstring& outFolder);
 
-// Refuses drive roots, the system folders and anything that is not strictly inside one of the
-// program-files folders: the folder often comes from another product's uninstall string.
-bool IsFolderSafeToDelete(LPCWSTR folder);
+// True only for a plain folder strictly inside one of the program-files folders (not a drive
+// root, not a system folder, not a link): the only places the elevated installer deletes
+// from, or loads the suite's library from, when the folder came from a registry value.
+bool IsInsideProgramFiles(LPCWSTR folder);
+// Refuses any folder that is not inside the program-files folders (it often comes from
+// another product's uninstall string) and never follows links inside it.
 int DeleteFolderTree(LPCWSTR folder);
 int DeleteByShell(LPCWSTR path);
 

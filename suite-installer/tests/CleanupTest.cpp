@@ -208,12 +208,12 @@ TEST_F(SuiteFolders, DeleteFolderTreeRefusesEverythingButAProgramFolder) {
         {"network", L"\\\\server\\share\\folder"},
     };
     for (auto& r : rows) {
-        EXPECT_FALSE(IsFolderSafeToDelete(r.folder.c_str())) << r.name;
+        EXPECT_FALSE(IsInsideProgramFiles(r.folder.c_str())) << r.name;
         EXPECT_EQ(0, DeleteFolderTree(r.folder.c_str())) << r.name;
     }
     EXPECT_TRUE(Exists(outside + L"\\keep.txt"));
     EXPECT_TRUE(Exists(std::wstring(windows) + L"\\system32"));
-    EXPECT_TRUE(IsFolderSafeToDelete(root.c_str()));
+    EXPECT_TRUE(IsInsideProgramFiles(root.c_str()));
     DeleteFileW((outside + L"\\keep.txt").c_str());
     RemoveDirectoryW(outside.c_str());
 }
@@ -254,7 +254,7 @@ TEST_F(SuiteFolders, JunctionInsideIsNotFollowed) {
     }
     DeleteFolderTree(tree.c_str());
     EXPECT_TRUE(Exists(outside + L"\\precious.txt"));
-    EXPECT_FALSE(IsFolderSafeToDelete(link.c_str()));
+    EXPECT_FALSE(IsInsideProgramFiles(link.c_str()));
     DeleteFileW((outside + L"\\precious.txt").c_str());
     RemoveDirectoryW(outside.c_str());
 }
@@ -448,7 +448,7 @@ TEST(SuiteOldProduct, RemoveOldRemoteProductCleansEachFormAndSparesForeignFolder
         CreateDirectoryW((programs + L"\\Orsena").c_str(), NULL);
         CreateDirectoryW(menu.c_str(), NULL);
         Touch(menu + L"\\" + r.product + L".lnk");
-        State().oldProductRemoved = 0;
+        RunState().oldProductRemoved = 0;
 
         EXPECT_EQ(1, RemoveOldRemoteProduct()) << r.name;
 
@@ -458,12 +458,12 @@ TEST(SuiteOldProduct, RemoveOldRemoteProductCleansEachFormAndSparesForeignFolder
         EXPECT_FALSE(Exists(desktop + L"\\Orsena远程服务.lnk")) << r.name;
         EXPECT_FALSE(Exists(menu)) << r.name;
         EXPECT_EQ(!r.folderGoes, Exists(r.folder + L"\\locked.dat")) << r.name;
-        EXPECT_EQ(1, State().oldProductRemoved) << r.name;
+        EXPECT_EQ(1, RunState().oldProductRemoved) << r.name;
     }
     // Nothing installed: nothing happens, and the flag stays as it was.
-    State().oldProductRemoved = 0;
+    RunState().oldProductRemoved = 0;
     EXPECT_EQ(1, RemoveOldRemoteProduct());
-    EXPECT_EQ(0, State().oldProductRemoved);
+    EXPECT_EQ(0, RunState().oldProductRemoved);
     SetFileAttributesW((outside + L"\\locked.dat").c_str(), FILE_ATTRIBUTE_NORMAL);
     DeleteFileW((outside + L"\\locked.dat").c_str());
     DeleteFileW((outside + L"\\uninst.exe").c_str());

@@ -118,11 +118,11 @@ protected:
         controller.Init(window.Handle());
         installDir = ProgramFilesX86() + L"\\OrsenaFlowTest" + Pid();
         controller.m_folder = installDir;
-        State() = SuiteState();
+        RunState() = SuiteState();
     }
     void TearDown() override {
         Settings() = saved;
-        State() = SuiteState();
+        RunState() = SuiteState();
         // Whatever a failed case left installed goes.
         MsiSetInternalUI(INSTALLUILEVEL_NONE, NULL);
         if (MsiQueryProductStateW(kProductCode) == INSTALLSTATE_DEFAULT) {
@@ -217,10 +217,10 @@ TEST_F(SuiteInstallFlow, EarlyWakeDuringAnInterruptedDownloadWaitsForTheWholePac
 }
 
 TEST_F(SuiteInstallFlow, SilentRunSendsNoProgressAndWritesTheResponseFile) {
-    State().silent = 1;
+    RunState().silent = 1;
     std::wstring response = downloads + L"silent-result.ini";
     DeleteFileW(response.c_str());
-    State().responseFilePath = response;
+    RunState().responseFilePath = response;
     ASSERT_EQ(1, controller.InstallPackage(0));
     EXPECT_FALSE(SawMessage(1026, 100));  // the download reports nothing in silent mode
     EXPECT_TRUE(view.statusTexts.empty());
@@ -305,10 +305,10 @@ protected:
         CreateDirectoryW((home + L"\\orsena home").c_str(), NULL);
         CopyFileW((BinFolder() + L"suite-fixtures\\WebService.cfg").c_str(),
                   (home + L"\\orsena home\\WebService.cfg").c_str(), FALSE);
-        State() = SuiteState();
+        RunState() = SuiteState();
     }
     void TearDown() override {
-        State() = SuiteState();
+        RunState() = SuiteState();
         RegDeleteKeyW(HKEY_CURRENT_USER, L"Software\\Orsena\\OrsenaHome");
         SetDllDirectoryW(NULL);
         DeleteFolderTree(home.c_str());
@@ -335,7 +335,7 @@ TEST_F(SuiteResponseLog, PathsAndRows) {
     };
     for (auto& r : rows) {
         DeleteFileW(r.written.c_str());
-        State().responseFilePath = r.given;
+        RunState().responseFilePath = r.given;
         controller.m_folder = home;
         controller.WriteResponseLog(1);
         EXPECT_EQ(L"0", Ini(r.written, L"ResponseResult", L"ResultCode")) << r.name;

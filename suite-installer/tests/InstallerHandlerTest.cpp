@@ -106,7 +106,7 @@ protected:
         controller.SetHost(&host);
         controller.SetInstaller(&msi);
         HandlerState() = InstallerHandlerState();
-        State().silent = 0;
+        RunState().silent = 0;
     }
     void TearDown() override { HandlerState() = InstallerHandlerState(); }
     int Send(UINT kind, LPCWSTR text, UINT style = 0) { return InstallUiHandler(NULL, kind | style, text); }
@@ -215,9 +215,9 @@ TEST_F(SuiteHandler, DownloadCallbackSendsWholePercentStepsAndTheEnd) {
 
     window.Clear();
     HandlerState() = InstallerHandlerState();
-    State().silent = 1;
+    RunState().silent = 1;
     for (double v : values) DownloadProgressCallback(1, 0, v, 0);
-    State().silent = 0;
+    RunState().silent = 0;
     EXPECT_TRUE(window.Messages().empty());
     EXPECT_EQ(100, HandlerState().totalTicks);
 }
