@@ -58,14 +58,12 @@ BOOL CWnd::Attach(HWND hWndNew) {
   if (!hWndNew || m_hWnd)
     return FALSE;
   AfxStateLock state;
-  // A temporary wrapper of this window is no longer needed once a real object owns it.
-  auto temp = state->temporaryWnds.find(hWndNew);
-  if (temp != state->temporaryWnds.end()) {
-    CWnd* pTemp = temp->second;
-    state->temporaryWnds.erase(temp);
-    pTemp->m_hWnd = NULL;
-    delete pTemp;
-  }
+  // One object per window: a second one would take the first one's messages.
+  auto it = state->permanentWnds.find(hWndNew);
+  if (it != state->permanentWnds.end() && it->second != this)
+    return FALSE;
+  // A temporary wrapper made before stays valid for whoever holds it (FromHandle now finds
+  // this object first); it is swept with the window.
   state->permanentWnds[hWndNew] = this;
   m_hWnd = hWndNew;
   return TRUE;

@@ -139,10 +139,77 @@ TEST(MessageMap, HandleMapFindsTheObjectAndForgetsItAfterDestruction) {
   EXPECT_EQ(hOther, pTemp->GetSafeHwnd());
   CWnd* pNull = NULL;
   EXPECT_EQ(NULL, pNull->GetSafeHwnd());
+  // One object per window: the wrapper made before stays usable, a second subclass is refused.
+  CStatic owner, intruder;
+  ASSERT_TRUE(owner.SubclassWindow(hOther));
+  EXPECT_EQ(&owner, CWnd::FromHandle(hOther));
+  EXPECT_EQ(hOther, pTemp->GetSafeHwnd());
+  EXPECT_FALSE(intruder.SubclassWindow(hOther));
+  EXPECT_EQ(NULL, intruder.m_hWnd);
 
   wnd.DestroyWindow();
   EXPECT_EQ(NULL, CWnd::FromHandlePermanent(hWnd));
   AfxSweepTemporaryObjects();
+}
+
+// Control colours: the control's own CtlColor runs inside the parent's base OnCtlColor, and
+// the parent may override what it set.
+class CGreyEdit : public CEdit {
+ public:
+  CBrush m_brush{RGB(225, 225, 225)};
+  HBRUSH CtlColor(CDC* pDC, UINT) {
+    pDC->SetTextColor(RGB(30, 30, 30));
+    pDC->SetBkColor(RGB(225, 225, 225));
+    return m_brush;
+  }
+  DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CGreyEdit, CEdit)
+  ON_WM_CTLCOLOR_REFLECT()
+END_MESSAGE_MAP()
+
+class CWhiteParent : public CHostWnd {
+ public:
+  CBrush m_white{RGB(255, 255, 255)};
+  UINT m_lastKind = 99;
+  afx_msg HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor) {
+    HBRUSH hbr = CHostWnd::OnCtlColor(pDC, pWnd, nCtlColor);
+    m_lastKind = nCtlColor;
+    if (nCtlColor == CTLCOLOR_EDIT) {
+      pDC->SetBkColor(RGB(255, 255, 255));
+      return m_white;
+    }
+    return hbr;
+  }
+  DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CWhiteParent, CHostWnd)
+  ON_WM_CTLCOLOR()
+END_MESSAGE_MAP()
+
+TEST(MessageMap, ControlColourIsReflectedBeforeTheParentDecides) {
+  CWhiteParent parent;
+  ASSERT_TRUE(parent.CreateHost());
+  CGreyEdit edit;
+  ASSERT_TRUE(edit.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 80, 20), &parent, 10));
+  CButton plain;
+  ASSERT_TRUE(plain.Create("x", WS_CHILD, CRect(0, 30, 80, 50), &parent, 11));
+  HDC hDC = ::CreateCompatibleDC(NULL);
+
+  HBRUSH hbr = (HBRUSH)parent.SendMessage(WM_CTLCOLOREDIT, (WPARAM)hDC, (LPARAM)edit.m_hWnd);
+  EXPECT_EQ((HBRUSH)parent.m_white, hbr);
+  EXPECT_EQ(CTLCOLOR_EDIT, parent.m_lastKind);
+  EXPECT_EQ(RGB(30, 30, 30), ::GetTextColor(hDC));  // the edit's, kept
+  EXPECT_EQ(RGB(255, 255, 255), ::GetBkColor(hDC));  // the parent's, over the edit's
+
+  // A control without its own colours: the parent's base gives the default brush.
+  hbr = (HBRUSH)parent.SendMessage(WM_CTLCOLORBTN, (WPARAM)hDC, (LPARAM)plain.m_hWnd);
+  EXPECT_EQ(CTLCOLOR_BTN, parent.m_lastKind);
+  EXPECT_NE((HBRUSH)parent.m_white, hbr);
+  ::DeleteDC(hDC);
+  parent.DestroyWindow();
 }
 
 // ---------------------------------------------------------------------------------------------
