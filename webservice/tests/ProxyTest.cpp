@@ -64,7 +64,7 @@ TEST(Proxy, ExchangeGoesThroughTheConfiguredProxy) {
 
     TestClient t("proxy-exchange", kLogService);
     // A host that does not resolve: only the proxy can deliver the request.
-    t.settings.host = "corvane-ws.invalid/soaptest/proxy-exchange";
+    t.settings.host = "corvane-ws.invalid" + CasePrefix("proxy-exchange");
     t.settings.proxyKey = key.path;
     t.Make();
     CString answer;

@@ -27,7 +27,7 @@ TEST(StatisticsForm, BodyFieldsInOrderAndEncoded) {
 TEST(StatisticsForm, PostedToTheWebServiceHost) {
     TestClient t("statistics", kLogService);
     t.client->CDDriverCountLog("X1", 5, 2, 1, "3.5.0.1225", "3");
-    const std::string path = "/soaptest/statistics/webservice/api/tessaro.aspx";
+    const std::string path = CasePrefix("statistics") + "/webservice/api/tessaro.aspx";
     ASSERT_EQ(1, StandIn::RequestCount(path));
     StandIn::Reply r = StandIn::Request(path);
     EXPECT_EQ("POST", r.headers["X-Standin-Method"]);
@@ -42,9 +42,9 @@ TEST(StatisticsForm, PostedToTheWebServiceHost) {
 TEST(StatisticsForm, UnreachableOrSilentServerEndsThePost) {
     EXPECT_FALSE(PostStatisticsForm("http://127.0.0.1:1/webservice/api/tessaro.aspx", "p=1", 2000));
     EXPECT_FALSE(PostStatisticsForm("not a url", "p=1", 2000));
-    const std::string path = "/soaptest/statistics-silent/webservice/api/tessaro.aspx";
+    const std::string path = CasePrefix("statistics-silent") + "/webservice/api/tessaro.aspx";
     StandIn::SetFault(path, "stall", 0, 0, 500, 3);
     EXPECT_FALSE(PostStatisticsForm(StandIn::Url(path), "p=1", 300));
     EXPECT_EQ(1, StandIn::RequestCount(path));
-    EXPECT_TRUE(PostStatisticsForm(StandIn::Url("/soaptest/statistics-ok/webservice/api/tessaro.aspx"), "p=1", 2000));
+    EXPECT_TRUE(PostStatisticsForm(StandIn::Url(CasePrefix("statistics-ok") + "/webservice/api/tessaro.aspx"), "p=1", 2000));
 }

@@ -58,10 +58,16 @@ private:
     std::vector<DWORD> m_threads;
 };
 
+// "/soaptest/<process id>-<case>": the stand-in keeps its request logs for its whole run, so
+// each run of a test program has paths of its own.
+inline std::string CasePrefix(const std::string& testCase) {
+    return "/soaptest/" + std::to_string(GetCurrentProcessId()) + "-" + testCase;
+}
+
 // Settings for tests: the stand-in's host under a test prefix of its own, short waits.
 inline CorvaneSettings TestSettings(const std::string& testCase) {
     CorvaneSettings s;
-    s.host = "127.0.0.1:" + std::to_string(StandIn::Port()) + "/soaptest/" + testCase;
+    s.host = "127.0.0.1:" + std::to_string(StandIn::Port()) + CasePrefix(testCase);
     s.accessValue = "TestAccess012345";
     s.timeoutMs = 3000;
     s.retryPauseMs = 1000;
@@ -71,7 +77,7 @@ inline CorvaneSettings TestSettings(const std::string& testCase) {
 }
 
 inline std::string ServicePath(const std::string& testCase, const char* service) {
-    return "/soaptest/" + testCase + service;
+    return CasePrefix(testCase) + service;
 }
 
 // A client of one service on the stand-in, with recorded pauses and a networked machine.
@@ -136,6 +142,12 @@ inline bool WriteReply(const std::string& path, const std::string& body) {
     WriteFile(h, body.data(), (DWORD)body.size(), &put, NULL);
     CloseHandle(h);
     return put == body.size();
+}
+
+inline void RemoveReply(const std::string& path) {
+    std::string file = StandIn::WwwDir() + path + ".reply";
+    for (char& c : file) if (c == '/') c = '\\';
+    DeleteFileA(file.c_str());
 }
 
 inline std::string Envelope(const std::string& inner) {

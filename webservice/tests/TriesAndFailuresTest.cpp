@@ -118,6 +118,7 @@ TEST(HostileAnswers, EachCountsAsAFailedTry) {
         EXPECT_FALSE(t.client->LogSoftware("S", "", "", "", "", "", "", "", &answer)) << c.name;
         EXPECT_EQ("kept", std::string(answer)) << c.name;
         EXPECT_EQ(3, StandIn::RequestCount(t.path)) << c.name;
+        RemoveReply(t.path);
     }
 }
 

@@ -31,12 +31,18 @@ SoapConnector Connector(const std::string& path, DWORD timeoutMs = 5000) {
     return c;
 }
 
+// The stand-in keeps its request logs for its whole run: each run of this program uses paths
+// of its own.
+std::string CasePath(const char* name) {
+    return "/soaptest/" + std::to_string(GetCurrentProcessId()) + "-" + name + "/svc.asmx";
+}
+
 const char kEnvelope[] = "<?xml version=\"1.0\"?><e/>";
 
 }  // namespace
 
 TEST(SoapConnector, PostsEnvelopeWithSoapActionAndReadsAnswer) {
-    const std::string path = "/soaptest/platform-post/svc.asmx";
+    const std::string path = CasePath("platform-post");
     WriteReply(path, "<answer>ok</answer>");
     SoapConnector c = Connector(path);
     HttpAnswer a;
@@ -52,7 +58,7 @@ TEST(SoapConnector, PostsEnvelopeWithSoapActionAndReadsAnswer) {
 }
 
 TEST(SoapConnector, ErrorStatusIsGivenToTheCaller) {
-    const std::string path = "/soaptest/platform-status/svc.asmx";
+    const std::string path = CasePath("platform-status");
     StandIn::SetFault(path, "status", 0, 0, 500);
     SoapConnector c = Connector(path);
     HttpAnswer a;
@@ -61,7 +67,7 @@ TEST(SoapConnector, ErrorStatusIsGivenToTheCaller) {
 }
 
 TEST(SoapConnector, SilentServerEndsAtTheTimeout) {
-    const std::string path = "/soaptest/platform-stall/svc.asmx";
+    const std::string path = CasePath("platform-stall");
     WriteReply(path, "<late/>");
     StandIn::SetFault(path, "stall", 0, 0, 500, 4);
     SoapConnector c = Connector(path, 400);
@@ -74,7 +80,7 @@ TEST(SoapConnector, SilentServerEndsAtTheTimeout) {
 }
 
 TEST(SoapConnector, OversizedAndCutAnswersFail) {
-    const std::string big = "/soaptest/platform-big/svc.asmx";
+    const std::string big = CasePath("platform-big");
     WriteReply(big, std::string(300000, 'x'));
     SoapConnector c = Connector(big);
     c.SetMaxAnswerBytes(100000);
@@ -82,8 +88,11 @@ TEST(SoapConnector, OversizedAndCutAnswersFail) {
     EXPECT_FALSE(c.Send(kEnvelope, a));
     EXPECT_EQ((DWORD)ERROR_MORE_DATA, c.LastError());
     EXPECT_TRUE(a.body.empty());
+    std::string file = StandIn::WwwDir() + big + ".reply";
+    for (char& ch : file) if (ch == '/') ch = '\\';
+    DeleteFileA(file.c_str());
 
-    const std::string cut = "/soaptest/platform-cut/svc.asmx";
+    const std::string cut = CasePath("platform-cut");
     WriteReply(cut, std::string(5000, 'y'));
     StandIn::SetFault(cut, "cut", 100);
     SoapConnector c2 = Connector(cut);
@@ -91,7 +100,7 @@ TEST(SoapConnector, OversizedAndCutAnswersFail) {
 }
 
 TEST(SoapConnector, GoesThroughTheProxyWhenOneIsSet) {
-    const std::string path = "/soaptest/platform-proxy/svc.asmx";
+    const std::string path = CasePath("platform-proxy");
     WriteReply(path, "<via-proxy/>");
     SoapConnector c;
     // The host does not exist: the request only arrives because the proxy (the stand-in)
