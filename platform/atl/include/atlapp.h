@@ -101,6 +101,12 @@ private:
     }
 };
 
+// Registers the common-control window classes a program uses (ICC_BAR_CLASSES and so on).
+inline BOOL AtlInitCommonControls(DWORD dwFlags) {
+    INITCOMMONCONTROLSEX icc = {sizeof(icc), dwFlags};
+    return ::InitCommonControlsEx(&icc);
+}
+
 // The program's module: its instance and one message loop per thread that runs one.
 class CAppModule {
 public:

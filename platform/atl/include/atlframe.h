@@ -80,6 +80,11 @@ public:
     }
 };
 
+// A frame lists the command items it manages between these; the states live in CUpdateUI.
+#define BEGIN_UPDATE_UI_MAP(thisClass)
+#define UPDATE_ELEMENT(nID, wType)
+#define END_UPDATE_UI_MAP()
+
 // Enabled and checked states of command items, applied to the frame's menu when it opens.
 template <class T>
 class CUpdateUI {

@@ -22,6 +22,9 @@ class TestFrame : public CFrameWindowImpl<TestFrame>,
 public:
     DECLARE_FRAME_WND_CLASS(L"AtlLayerTestFrame", IDR_TESTFRAME)
 
+    BEGIN_UPDATE_UI_MAP(TestFrame)
+    END_UPDATE_UI_MAP()
+
     std::vector<std::wstring> seen;
     int idleRuns = 0;
     bool closeWhenIdle = false;
@@ -84,7 +87,10 @@ public:
 
 class AtlWindowTest : public ::testing::Test {
 protected:
-    void SetUp() override { g_module.Init(NULL, GetModuleHandleW(NULL)); }
+    void SetUp() override {
+        g_module.Init(NULL, GetModuleHandleW(NULL));
+        AtlInitCommonControls(ICC_BAR_CLASSES);
+    }
     void TearDown() override { g_module.Term(); }
 };
 
