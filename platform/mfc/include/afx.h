@@ -128,14 +128,17 @@ class CObject {
 class CException : public CObject {
   DECLARE_DYNAMIC(CException)
  public:
-  explicit CException(BOOL bAutoDelete = TRUE) : m_bAutoDelete(bAutoDelete) {}
+  explicit CException(BOOL bAutoDelete = TRUE) : m_bAutoDelete(bAutoDelete), m_bHeldByCatch(FALSE) {}
   virtual ~CException() {}
   // Copies a description of the error into lpszError (at most nMaxError chars with the terminator).
   virtual BOOL GetErrorMessage(LPTSTR lpszError, UINT nMaxError, PUINT pnHelpContext = NULL) const;
   virtual int ReportError(UINT nType = MB_OK, UINT nMessageID = 0);
+  // Frees the exception (when it was made with new); inside a CATCH block it is left to the
+  // end of the block, which frees it anyway.
   void Delete();
 
   BOOL m_bAutoDelete;
+  BOOL m_bHeldByCatch;
 };
 
 class CMemoryException : public CException {
@@ -157,11 +160,19 @@ namespace afx_detail {
 // Frees a caught exception when the handler ends, unless it was thrown on.
 class CatchGuard {
  public:
-  explicit CatchGuard(CException* e) : m_e(e) {}
-  ~CatchGuard() {
-    if (m_e) m_e->Delete();
+  explicit CatchGuard(CException* e) : m_e(e) {
+    if (m_e) m_e->m_bHeldByCatch = TRUE;
   }
-  void Release() { m_e = NULL; }
+  ~CatchGuard() {
+    if (m_e) {
+      m_e->m_bHeldByCatch = FALSE;
+      m_e->Delete();
+    }
+  }
+  void Release() {
+    if (m_e) m_e->m_bHeldByCatch = FALSE;
+    m_e = NULL;
+  }
 
  private:
   CException* m_e;

@@ -107,10 +107,10 @@ HRESULT ToImage(Gdiplus::Bitmap& bitmap, CImage& image) {
       memcpy(image.GetPixelAddress(0, (int)y), static_cast<const BYTE*>(data.Scan0) + (INT_PTR)y * data.Stride, rowBytes);
     }
     if (lockFormat == PixelFormat32bppRGB) {
-      // The fourth byte means nothing here; keep it at 0 as GDI expects of a 32-bit DIB.
+      // Colour without alpha: the fourth byte says "opaque" to anyone who blends these bits.
       for (UINT y = 0; y < height; ++y) {
         BYTE* row = static_cast<BYTE*>(image.GetPixelAddress(0, (int)y));
-        for (UINT x = 0; x < width; ++x) row[x * 4 + 3] = 0;
+        for (UINT x = 0; x < width; ++x) row[x * 4 + 3] = 0xFF;
       }
     }
     hr = S_OK;

@@ -60,7 +60,7 @@ int CException::ReportError(UINT nType, UINT nMessageID) {
 }
 
 void CException::Delete() {
-  if (m_bAutoDelete) delete this;
+  if (m_bAutoDelete && !m_bHeldByCatch) delete this;
 }
 
 BOOL CMemoryException::GetErrorMessage(LPTSTR lpszError, UINT nMaxError, PUINT pnHelpContext) const {

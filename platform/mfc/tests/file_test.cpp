@@ -158,9 +158,27 @@ TEST_F(FileTest, OpenFailuresAreReported) {
   }
   CATCH(CFileException, e) {
     caught = e->m_cause == CFileException::fileNotFound;
+    e->Delete();  // left to the end of the block: no double free
   }
   END_CATCH
   EXPECT_TRUE(caught);
+
+  // A handler that throws on keeps the object alive for the outer one.
+  CString outerName;
+  try {
+    TRY {
+      CFile::Rename(Path("missing.bin"), Path("other.bin"));
+    }
+    CATCH(CFileException, e) {
+      (void)e;
+      THROW_LAST();
+    }
+    END_CATCH
+  } catch (CFileException* e) {
+    outerName = e->m_strFileName;
+    e->Delete();
+  }
+  EXPECT_STREQ(outerName, Path("missing.bin"));
 }
 
 TEST_F(FileTest, BinaryFileReadWriteSeekAndLength) {
