@@ -110,7 +110,8 @@ protected:
     void SetUp() override {
         WCHAR temp[MAX_PATH];
         GetTempPathW(MAX_PATH, temp);
-        folder = std::wstring(temp) + L"suite_download_test\\";
+        // Per process: server paths are shared by every test program, files need not be.
+        folder = std::wstring(temp) + L"suite_download_" + std::to_wstring(GetCurrentProcessId()) + L"\\";
         CreateDirectoryW(folder.c_str(), NULL);
         DownloadTimings().chunkPauseMs = 5;
     }
@@ -126,10 +127,10 @@ protected:
 };
 
 TEST_F(DownloadEngineTest, FreshDownloadArrivesWholeWithRisingProgress) {
-    DWORD task = Queue("/gen/20000.bin", L"fresh.bin");
+    DWORD task = Queue("/gen/20011.bin", L"fresh.bin");
     ASSERT_NE(0u, task);
     ASSERT_EQ(0, WaitResult(task));
-    EXPECT_EQ(GenPrefix(20000), ReadAll(Target(L"fresh.bin")));
+    EXPECT_EQ(GenPrefix(20011), ReadAll(Target(L"fresh.bin")));
     EXPECT_FALSE(Exists(Target(L"fresh.bintmp")));
     std::vector<Event> ev = EventsOf(task);
     ASSERT_FALSE(ev.empty());
@@ -139,7 +140,7 @@ TEST_F(DownloadEngineTest, FreshDownloadArrivesWholeWithRisingProgress) {
         EXPECT_EQ(0, e.event);
         if (e.value < 100.0) {
             EXPECT_GE(e.value, last);
-            EXPECT_EQ(20000u, e.extra);
+            EXPECT_EQ(20011u, e.extra);
             last = e.value;
             sawProgress = true;
         }
@@ -151,33 +152,33 @@ TEST_F(DownloadEngineTest, FreshDownloadArrivesWholeWithRisingProgress) {
 TEST_F(DownloadEngineTest, ResumesAPartialTemporaryFileByRange) {
     Clean(L"resume.bin");
     WriteAll(Target(L"resume.bintmp"), GenPrefix(7000));
-    DWORD task = AddDownloadTask(Wide(StandIn::Url("/gen/20001.bin")).c_str(), folder.c_str(),
+    DWORD task = AddDownloadTask(Wide(StandIn::Url("/gen/20013.bin")).c_str(), folder.c_str(),
                                  L"resume.bin", &OnEvent);
     ASSERT_EQ(0, WaitResult(task));
-    EXPECT_EQ(GenPrefix(20001), ReadAll(Target(L"resume.bin")));
-    StandIn::Reply last = StandIn::Request("/gen/20001.bin", -1);
+    EXPECT_EQ(GenPrefix(20013), ReadAll(Target(L"resume.bin")));
+    StandIn::Reply last = StandIn::Request("/gen/20013.bin", -1);
     EXPECT_EQ("bytes=7000-", last.headers["X-Standin-Header-Range"]);
 }
 
 TEST_F(DownloadEngineTest, CompleteTemporaryFileIsMovedWithoutFetchingData) {
     Clean(L"complete.bin");
-    WriteAll(Target(L"complete.bintmp"), GenPrefix(5002));
-    int before = StandIn::RequestCount("/gen/5002.bin");
-    DWORD task = AddDownloadTask(Wide(StandIn::Url("/gen/5002.bin")).c_str(), folder.c_str(),
+    WriteAll(Target(L"complete.bintmp"), GenPrefix(5017));
+    int before = StandIn::RequestCount("/gen/5017.bin");
+    DWORD task = AddDownloadTask(Wide(StandIn::Url("/gen/5017.bin")).c_str(), folder.c_str(),
                                  L"complete.bin", &OnEvent);
     ASSERT_EQ(0, WaitResult(task));
-    EXPECT_EQ(GenPrefix(5002), ReadAll(Target(L"complete.bin")));
-    EXPECT_EQ(1, StandIn::RequestCount("/gen/5002.bin") - before);  // the size query only
+    EXPECT_EQ(GenPrefix(5017), ReadAll(Target(L"complete.bin")));
+    EXPECT_EQ(1, StandIn::RequestCount("/gen/5017.bin") - before);  // the size query only
 }
 
 TEST_F(DownloadEngineTest, TemporaryFileLongerThanTheServersIsFetchedAgainNotTakenAsDone) {
     // The range starts past the end (416): the old data is stale, not a finished package.
     Clean(L"stale.bin");
     WriteAll(Target(L"stale.bintmp"), std::string(6000, 'x'));
-    DWORD task = AddDownloadTask(Wide(StandIn::Url("/gen/4003.bin")).c_str(), folder.c_str(),
+    DWORD task = AddDownloadTask(Wide(StandIn::Url("/gen/4021.bin")).c_str(), folder.c_str(),
                                  L"stale.bin", &OnEvent);
     ASSERT_EQ(0, WaitResult(task));
-    EXPECT_EQ(GenPrefix(4003), ReadAll(Target(L"stale.bin")));
+    EXPECT_EQ(GenPrefix(4021), ReadAll(Target(L"stale.bin")));
 }
 
 TEST_F(DownloadEngineTest, ProgramServedAsProgramIsAccepted) {
@@ -208,7 +209,7 @@ TEST_F(DownloadEngineTest, FailingAnswersEndInOneFailureReportAndNoFile) {
         // Each attempt answers the challenge once (the system may resend on its own too).
         {"login refused", "/suite/auth/setup.msi", nullptr, 11, 50},
         // An empty answer: the ".rename" variant 404s, so one more attempt.
-        {"zero length", "/gen/3004.bin", "zero", 2, 2},
+        {"zero length", "/gen/3019.bin", "zero", 2, 2},
     };
     int i = 0;
     for (auto& r : rows) {
@@ -237,16 +238,16 @@ TEST_F(DownloadEngineTest, FailingAnswersEndInOneFailureReportAndNoFile) {
 
 TEST_F(DownloadEngineTest, StalledReadFailsTheAttemptAndTheRetryCompletes) {
     // The size query takes the first stalled answer, the data request the second.
-    StandIn::SetFault("/gen/30005.bin", "stall", 5000, 2, 500, 3);
-    int before = StandIn::RequestCount("/gen/30005.bin");
-    DWORD task = Queue("/gen/30005.bin", L"stall.bin");
+    StandIn::SetFault("/gen/30029.bin", "stall", 5000, 2, 500, 3);
+    int before = StandIn::RequestCount("/gen/30029.bin");
+    DWORD task = Queue("/gen/30029.bin", L"stall.bin");
     ASSERT_EQ(0, WaitResult(task));
-    EXPECT_EQ(GenPrefix(30005), ReadAll(Target(L"stall.bin")));
-    EXPECT_GE(StandIn::RequestCount("/gen/30005.bin") - before, 4);
+    EXPECT_EQ(GenPrefix(30029), ReadAll(Target(L"stall.bin")));
+    EXPECT_GE(StandIn::RequestCount("/gen/30029.bin") - before, 4);
 }
 
 TEST_F(DownloadEngineTest, StoppedTaskIsNeverReportedDoneAndKeepsItsPartialFile) {
-    DWORD task = Queue("/gen/3000006.bin", L"stop.bin");
+    DWORD task = Queue("/gen/3000017.bin", L"stop.bin");
     ASSERT_NE(0u, task);
     for (int i = 0; i < 200 && EventsOf(task).empty(); ++i) Sleep(20);
     ASSERT_FALSE(EventsOf(task).empty());
@@ -257,7 +258,7 @@ TEST_F(DownloadEngineTest, StoppedTaskIsNeverReportedDoneAndKeepsItsPartialFile)
     EXPECT_FALSE(Exists(Target(L"stop.bin")));
     std::string partial = ReadAll(Target(L"stop.bintmp"));
     EXPECT_GT(partial.size(), 0u);
-    EXPECT_LT(partial.size(), 3000006u);
+    EXPECT_LT(partial.size(), 3000017u);
     EXPECT_EQ(GenPrefix(partial.size()), partial);
 }
 
@@ -272,14 +273,15 @@ TEST_F(DownloadEngineTest, MissingArgumentsQueueNothing) {
 }
 
 TEST_F(DownloadEngineTest, NeverMoreThanTwentyTransfersAtOnce) {
+    DownloadTimings().chunkPauseMs = 10;  // each transfer outlasts the queueing of all 25
     std::vector<DWORD> tasks;
     for (int i = 0; i < 25; ++i) {
         std::wstring name = L"slot" + std::to_wstring(i) + L".bin";
-        tasks.push_back(Queue("/gen/800007.bin", name.c_str()));
+        tasks.push_back(Queue("/gen/400009.bin", name.c_str()));
     }
     for (DWORD t : tasks) EXPECT_EQ(0, WaitResult(t, 120000));
     EXPECT_EQ(20, DownloadPeakRunning());
-    EXPECT_EQ(GenPrefix(800007), ReadAll(Target(L"slot24.bin")));
+    EXPECT_EQ(GenPrefix(400009), ReadAll(Target(L"slot24.bin")));
 }
 
 }  // namespace
