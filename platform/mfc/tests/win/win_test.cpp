@@ -1,6 +1,7 @@
 // The window half of the layer under Wine: message maps, reflection, modal dialogs, the
 // resource chain across modules and drawing read back by pixel.
 #include <afxwin.h>
+#include <afxcmn.h>
 #include <afxdhtml.h>
 #include <afxdisp.h>
 #include <gtest/gtest.h>
@@ -763,6 +764,57 @@ TEST(HostedControls, HtmlDialogOpensWithoutABrowserEngine) {
   EXPECT_EQ("http://127.0.0.1/done.html", dlg.completed[0]);
   ::SysFreeString(address.bstrVal);
   dlg.DestroyWindow();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Common controls.
+
+TEST(CommonControls, ImageListCellsProgressRangeAndTooltipTools) {
+  // A strip of two 4 x 4 cells, red then blue, cut into an image list and drawn back.
+  CDC mem;
+  mem.CreateCompatibleDC(NULL);
+  DWORD* pBits = NULL;
+  CBitmap strip;
+  ASSERT_TRUE(strip.Attach(MakeDib(8, 4, &pBits)));
+  for (int y = 0; y < 4; y++)
+    for (int x = 0; x < 8; x++)
+      pBits[y * 8 + x] = x < 4 ? 0x00FF0000 : 0x000000FF;
+  CImageList images;
+  ASSERT_TRUE(images.Create(4, 4, ILC_COLOR24, 2, 1));
+  EXPECT_EQ(0, images.Add(&strip, RGB(0, 0, 0)));
+  EXPECT_EQ(2, images.GetImageCount());
+
+  DWORD* pTarget = NULL;
+  CBitmap target;
+  target.Attach(MakeDib(10, 4, &pTarget));
+  CBitmap* pOld = mem.SelectObject(&target);
+  mem.FillSolidRect(0, 0, 10, 4, RGB(255, 255, 255));
+  EXPECT_TRUE(images.Draw(&mem, 1, CPoint(5, 0), ILD_NORMAL));
+  EXPECT_EQ(RGB(0, 0, 255), mem.GetPixel(6, 2));
+  EXPECT_EQ(RGB(255, 255, 255), mem.GetPixel(2, 2));
+  mem.SelectObject(pOld);
+
+  CHostWnd host;
+  ASSERT_TRUE(host.CreateHost());
+  CProgressCtrl progress;
+  ASSERT_TRUE(progress.Create(WS_CHILD | WS_VISIBLE | PBS_SMOOTH, CRect(0, 0, 100, 10), &host, 5));
+  progress.SetRange(0, 7);
+  progress.SetPos(3);
+  int lo = -1, hi = -1;
+  progress.GetRange(lo, hi);
+  EXPECT_EQ(0, lo);
+  EXPECT_EQ(7, hi);
+  EXPECT_EQ(3, progress.GetPos());
+
+  CToolTipCtrl tips;
+  ASSERT_TRUE(tips.Create(&host));
+  EXPECT_TRUE(tips.AddTool(&progress, ""));
+  EXPECT_EQ(1, tips.GetToolCount());
+  tips.SetDelayTime(1000);
+  tips.Activate(TRUE);
+  tips.DelTool(&progress);
+  EXPECT_EQ(0, tips.GetToolCount());
+  host.DestroyWindow();
 }
 
 }  // namespace
