@@ -64,6 +64,17 @@ BOOL AFXAPI AfxAssertFailedLine(LPCSTR lpszFileName, int nLine);
 #define ASSERT_POINTER(p, type) ASSERT((p) != NULL)
 #define ASSERT_KINDOF(cls, p) ASSERT((p)->IsKindOf(RUNTIME_CLASS(cls)))
 
+// An opaque iterator of the collections (afxtempl.h) and of other lists with a
+// GetStartPosition/GetNext... pair.
+#ifndef AFX_POSITION_DEFINED
+#define AFX_POSITION_DEFINED
+struct __POSITION {};
+typedef __POSITION* POSITION;
+#endif
+#ifndef BEFORE_START_POSITION
+#define BEFORE_START_POSITION ((POSITION)-1L)
+#endif
+
 // ---------------------------------------------------------------------------------------------
 // Run-time class information.
 

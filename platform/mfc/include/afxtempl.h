@@ -12,15 +12,6 @@
 #include <utility>
 #include <vector>
 
-#ifndef AFX_POSITION_DEFINED
-#define AFX_POSITION_DEFINED
-struct __POSITION {};
-typedef __POSITION* POSITION;
-#endif
-#ifndef BEFORE_START_POSITION
-#define BEFORE_START_POSITION ((POSITION)-1L)
-#endif
-
 // Element helpers; specialise HashKey for key types that are neither integers nor pointers.
 template <class ARG_KEY>
 inline UINT AFXAPI HashKey(ARG_KEY key) {
