@@ -234,7 +234,7 @@ int CHttpDownload::TransferFile() {
     HANDLE file = CreateFileW(tempPath, FILE_APPEND_DATA, 0, NULL, OPEN_EXISTING,
                               FILE_ATTRIBUTE_NORMAL, NULL);
     if (file == INVALID_HANDLE_VALUE) return kFailed;
-    const unsigned start = GetFileSize(file, NULL);
+    unsigned start = GetFileSize(file, NULL);
     m_bytesDone = m_received = m_total = start;
 
     unsigned size = QueryRemoteSize(m_url);
@@ -288,6 +288,15 @@ int CHttpDownload::TransferFile() {
         return FailAttempt(file, tempPath, start);
     }
 
+    if (start > 0 && m_lastStatus == HTTP_STATUS_OK) {
+        // The server ignored the range and sends the whole file: start the file over rather
+        // than append a second copy to the part already here.
+        CloseHandle(file);
+        file = CreateFileW(tempPath, FILE_APPEND_DATA, 0, NULL, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, NULL);
+        if (file == INVALID_HANDLE_VALUE) return FailAttempt(file, tempPath, 0);
+        start = 0;
+        m_bytesDone = m_received = 0;
+    }
     ResetEvent(m_context.event);
     DWORD length = 0, len = sizeof length;
     if (!HttpQueryInfoW(request, HTTP_QUERY_CONTENT_LENGTH | HTTP_QUERY_FLAG_NUMBER, &length, &len, NULL)) {

@@ -160,6 +160,18 @@ TEST_F(DownloadEngineTest, ResumesAPartialTemporaryFileByRange) {
     EXPECT_EQ("bytes=7000-", last.headers["X-Standin-Header-Range"]);
 }
 
+TEST_F(DownloadEngineTest, ServerIgnoringTheRangeDoesNotDoubleThePartialFile) {
+    Clean(L"norange.bin");
+    WriteAll(Target(L"norange.bintmp"), GenPrefix(7000));
+    StandIn::SetFault("/gen/20023.bin", "norange");
+    DWORD task = AddDownloadTask(Wide(StandIn::Url("/gen/20023.bin")).c_str(), folder.c_str(),
+                                 L"norange.bin", &OnEvent);
+    int result = WaitResult(task);
+    StandIn::ClearFault("/gen/20023.bin");
+    ASSERT_EQ(0, result);
+    EXPECT_EQ(GenPrefix(20023), ReadAll(Target(L"norange.bin")));
+}
+
 TEST_F(DownloadEngineTest, CompleteTemporaryFileIsMovedWithoutFetchingData) {
     Clean(L"complete.bin");
     WriteAll(Target(L"complete.bintmp"), GenPrefix(5017));
