@@ -308,22 +308,37 @@ void COfflineSetupDlg::RebootComputer()
     m_seams.restarter->RestartWindows();
 }
 
+BOOL COfflineSetupDlg::RefuseWhileInstalling()
+{
+    if (m_nState != STATE_INSTALLING)
+        return FALSE;
+    m_seams.user->ShowMessage("当前正在安装驱动，请中止安装再退出。");
+    return TRUE;
+}
+
 void COfflineSetupDlg::OnExit()
 {
-    if (m_nState == STATE_INSTALLING) {
-        m_seams.user->ShowMessage("当前正在安装驱动，请中止安装再退出。");
-        return;
-    }
-    EndDialog(IDOK);
+    if (!RefuseWhileInstalling())
+        EndDialog(IDOK);
 }
 
 void COfflineSetupDlg::OnClose()
 {
-    if (m_nState == STATE_INSTALLING) {
-        m_seams.user->ShowMessage("当前正在安装驱动，请中止安装再退出。");
-        return;
-    }
-    CSkinDialog::OnClose();
+    if (!RefuseWhileInstalling())
+        CSkinDialog::OnClose();
+}
+
+void COfflineSetupDlg::OnOK()
+{
+    // The worker reports to this window: it must not go away under a running installation.
+    if (!RefuseWhileInstalling())
+        CSkinDialog::OnOK();
+}
+
+void COfflineSetupDlg::OnCancel()
+{
+    if (!RefuseWhileInstalling())
+        CSkinDialog::OnCancel();
 }
 
 void COfflineSetupDlg::OnSelectAll()

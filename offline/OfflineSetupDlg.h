@@ -23,7 +23,10 @@ public:
 
 protected:
     BOOL OnInitDialog() override;
-    void OnOK() override {}      // Enter does not end the installer
+    // Enter and Esc end the dialog as the framework does, but not while installing.
+    void OnOK() override;
+    void OnCancel() override;
+    BOOL RefuseWhileInstalling();
     afx_msg void OnStartStop();
     afx_msg void OnExit();
     afx_msg void OnClose();

@@ -152,7 +152,8 @@ protected:
 
     void Click(int id)
     {
-        dlg->SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), (LPARAM)dlg->GetDlgItem(id)->GetSafeHwnd());
+        CWnd* control = dlg->GetDlgItem(id);
+        dlg->SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), (LPARAM)(control ? control->GetSafeHwnd() : NULL));
     }
     std::string TextOf(int id)
     {
@@ -223,7 +224,9 @@ TEST_F(OfflineSetupDlgTest, InstallingRefusesExitAndStopEndsWithoutRestartOffer)
 
     Click(IDC_EXIT);
     dlg->SendMessage(WM_CLOSE);
-    EXPECT_EQ(user.messages, std::vector<std::string>(2, "当前正在安装驱动，请中止安装再退出。"));
+    Click(IDCANCEL);  // Esc
+    Click(IDOK);      // Enter
+    EXPECT_EQ(user.messages, std::vector<std::string>(4, "当前正在安装驱动，请中止安装再退出。"));
     EXPECT_TRUE(dlg->IsWindowVisible());
 
     Click(IDC_START_STOP);
