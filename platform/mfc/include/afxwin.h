@@ -1,10 +1,32 @@
 // afxwin.h: the windowed half of our MFC-style class layer, on plain Win32.
 //
-// What is here: the application object and its entry point (a program defines one static
-// CWinApp-derived object and no WinMain of its own), the window class CWnd with its handle map
-// and message maps, dialogs (modal and modeless, with data exchange), device contexts and GDI
-// objects, the standard controls and menus, and the resource search chain that lets DLLs carry
-// their own bitmaps and templates.
+// What is here: the application object and its entry point, the window class CWnd with its
+// handle map and message maps, dialogs (modal and modeless, with data exchange), device
+// contexts and GDI objects, the standard controls and menus, and the resource search chain
+// that lets DLLs carry their own bitmaps and templates. The common controls are in afxcmn.h,
+// the file dialog in afxdlgs.h, the HTML dialog in afxdhtml.h, event-sink maps in afxdisp.h.
+//
+// A program: define one static object of a CWinApp-derived class and no WinMain (the library's
+// WinMain runs InitInstance; FALSE ends the program after ExitInstance, TRUE runs the message
+// loop until WM_QUIT). A dialog program runs its main dialog with DoModal inside InitInstance.
+//
+// A DLL with resources: in DllMain, AfxInitExtensionModule and `new CDynLinkLibrary(module)` on
+// process attach, AfxTermExtensionModule on detach. AfxFindResourceHandle then looks in the
+// current resource module (AfxGetResourceHandle, the program unless changed) and after it in
+// each such DLL; dialog templates, bitmaps, menus, icons and image lists are loaded through it.
+//
+// Message maps: DECLARE_MESSAGE_MAP() in the class, then
+//   BEGIN_MESSAGE_MAP(CMyDlg, CDialog)
+//     ON_WM_PAINT()
+//     ON_MESSAGE(WM_APP + 1, &CMyDlg::OnMyMessage)      // LRESULT (WPARAM, LPARAM)
+//     ON_BN_CLICKED(IDC_START, &CMyDlg::OnStart)
+//   END_MESSAGE_MAP()
+// Handler names and signatures of ON_WM_xxx are those declared in CWnd below. A message with no
+// entry in the class goes to the base class's map, then to the window's default procedure; a
+// handler passes it on by calling the base class's handler (which calls Default()).
+// WM_DRAWITEM, WM_MEASUREITEM, WM_DELETEITEM, WM_COMPAREITEM and WM_CTLCOLOR go to the control
+// first (its DrawItem/MeasureItem, or ON_WM_CTLCOLOR_REFLECT), control notifications too
+// (ON_CONTROL_REFLECT keeps them from the parent).
 //
 // All process-wide state (handle maps, the resource chain, the application object, the current
 // message of each thread) lives in one block shared by every module of the process, although
@@ -851,7 +873,9 @@ class CWnd : public CCmdTarget {
   }
   void SendMessageToDescendants(UINT message, WPARAM wParam = 0, LPARAM lParam = 0, BOOL bDeep = TRUE);
 
-  // Modal loops (dialogs use them; any window can).
+  // Modal loops (dialogs use them; any window can). Runs until EndModalLoop; shows the window
+  // when the queue first runs empty if it is still hidden. Returns -1 when WM_QUIT ended it
+  // (the quit message is posted again for the loops outside), else 0.
   virtual int RunModalLoop(DWORD dwFlags = 0);
   virtual BOOL ContinueModal() { return (m_nFlags & WF_CONTINUEMODAL) != 0; }
   virtual void EndModalLoop(int nResult);

@@ -263,7 +263,8 @@ BOOL CWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
   int nCode = HIWORD(wParam);
   if (hWndCtrl) {
     // The control may handle its own notification (ON_CONTROL_REFLECT).
-    if (ReflectLastMsg(hWndCtrl))
+    CWnd* pChild = FromHandlePermanent(hWndCtrl);
+    if (pChild && pChild != this && pChild->OnChildNotify(WM_COMMAND, wParam, lParam, NULL))
       return TRUE;
   } else if (nCode == 1) {
     nCode = CN_COMMAND;  // an accelerator is a command like a menu item
@@ -274,7 +275,8 @@ BOOL CWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
 BOOL CWnd::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
   (void)wParam;
   NMHDR* pNMHDR = (NMHDR*)lParam;
-  if (ReflectLastMsg(pNMHDR->hwndFrom, pResult))
+  CWnd* pChild = FromHandlePermanent(pNMHDR->hwndFrom);
+  if (pChild && pChild != this && pChild->OnChildNotify(WM_NOTIFY, wParam, lParam, pResult))
     return TRUE;
   const AFX_MSGMAP_ENTRY* e = AfxFindMessageEntry(GetMessageMap(), WM_NOTIFY, pNMHDR->code, (UINT)pNMHDR->idFrom);
   if (!e)

@@ -410,7 +410,7 @@ int CWnd::RunModalLoop(DWORD dwFlags) {
   BOOL bShowIdle = !(GetStyle() & WS_VISIBLE);
   m_nFlags |= WF_MODALLOOP | WF_CONTINUEMODAL;
   AfxGetThreadState()->nModalDepth++;
-  int nResult = -1;
+  int nResult = 0;
   MSG msg;
   while (ContinueModal()) {
     // GetMessage and PeekMessage also deliver messages that other threads send to our
@@ -427,16 +427,20 @@ int CWnd::RunModalLoop(DWORD dwFlags) {
       ::WaitMessage();
       continue;
     }
-    if (!AfxPumpMessage()) {
+    if (::GetMessage(&msg, NULL, 0, 0) <= 0) {
       // WM_QUIT ends every loop: put it back for the loops outside this one.
       ::PostQuitMessage((int)msg.wParam);
       m_nFlags &= ~WF_CONTINUEMODAL;
+      nResult = -1;
       break;
+    }
+    if (msg.message != WM_KICKIDLE && !AfxPreTranslateMessage(&msg)) {
+      ::TranslateMessage(&msg);
+      ::DispatchMessage(&msg);
     }
   }
   AfxGetThreadState()->nModalDepth--;
   m_nFlags &= ~(WF_MODALLOOP | WF_CONTINUEMODAL);
-  nResult = m_nFlags & WF_CONTINUEMODAL ? -1 : nResult;
   return nResult;
 }
 

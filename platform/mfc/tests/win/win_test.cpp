@@ -426,6 +426,25 @@ TEST(Dialog, DoModalAnswersAWorkerAndEndsOnAPostedCommand) {
   ::CloseHandle(dlg.m_hThread);
 }
 
+class CQuitDlg : public CDialog {
+ public:
+  CQuitDlg() : CDialog(IDD_PROBE) {}
+  BOOL OnInitDialog() override {
+    CDialog::OnInitDialog();
+    ::PostQuitMessage(7);
+    return TRUE;
+  }
+};
+
+TEST(Dialog, QuitMessageEndsTheModalLoopAndStaysForTheOuterLoop) {
+  CQuitDlg dlg;
+  EXPECT_EQ(-1, dlg.DoModal());
+  EXPECT_EQ(NULL, dlg.m_hWnd);
+  MSG msg;
+  ASSERT_TRUE(::PeekMessage(&msg, NULL, WM_QUIT, WM_QUIT, PM_REMOVE));
+  EXPECT_EQ(7u, msg.wParam);
+}
+
 TEST(Dialog, MissingTemplateGivesMinusOneAndNoWindow) {
   CDialog dlg(4242);
   EXPECT_EQ(-1, dlg.DoModal());
