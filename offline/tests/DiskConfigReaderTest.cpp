@@ -283,3 +283,51 @@ TEST(OfflineText, CatalogPathsThatLeaveThePackageAreRefused)
 }
 
 }  // namespace
+
+namespace {
+
+// A device seeded in the registry's device tree, removed again at the end of the test.
+class SeededDevice {
+public:
+    SeededDevice(const std::string& instance, const std::string& hardwareIds) : key_("SYSTEM\\CurrentControlSet\\Enum\\ROOT\\" + instance)
+    {
+        HKEY key = NULL;
+        if (RegCreateKeyExA(HKEY_LOCAL_MACHINE, (key_ + "\\0000").c_str(), 0, NULL, 0, KEY_WRITE, NULL, &key, NULL) != ERROR_SUCCESS)
+            return;
+        RegSetValueExA(key, "HardwareID", 0, REG_MULTI_SZ, (const BYTE*)hardwareIds.c_str(), (DWORD)hardwareIds.size() + 1);
+        const char system[] = "{4d36e97d-e325-11ce-bfc1-08002be10318}";
+        RegSetValueExA(key, "ClassGUID", 0, REG_SZ, (const BYTE*)system, sizeof system);
+        RegCloseKey(key);
+    }
+    ~SeededDevice()
+    {
+        RegDeleteKeyA(HKEY_LOCAL_MACHINE, (key_ + "\\0000").c_str());
+        RegDeleteKeyA(HKEY_LOCAL_MACHINE, key_.c_str());
+    }
+
+private:
+    std::string key_;
+};
+
+TEST(DeviceScan, SetupApiReportsSeededDevicesWithLongIdentifiers)
+{
+    char instance[64];
+    wsprintfA(instance, "OSTRANDTEST%lu", GetCurrentProcessId());
+    // A first identifier longer than the scan's first buffer, then a second one that is ignored.
+    std::string padding(700, 'X');
+    std::string ids = std::string("PCI\\VEN_ABCD&DEV_1234&SUBSYS_") + padding + '\0' + "PCI\\VEN_FFFF&DEV_0001" + '\0';
+    SeededDevice device(instance, ids);
+
+    CSetupApiDeviceSource source;
+    std::vector<CString> found;
+    source.EnumFirstHardwareIds(found);
+    bool seen = false;
+    for (const CString& id : found) {
+        EXPECT_EQ(CString(id).Find("VEN_FFFF"), -1) << "only the first identifier of a device counts";
+        if (CDiskConfigReader::ReduceHardwareId(id) == "ABCD_1234")
+            seen = true;
+    }
+    EXPECT_TRUE(seen) << found.size() << " devices";
+}
+
+}  // namespace
