@@ -84,6 +84,9 @@ TEST(CInternetSession, OpenUrlReadsLinesWhateverTheLineEnds) {
   DWORD status = 0;
   EXPECT_TRUE(http->QueryInfoStatusCode(status));
   EXPECT_EQ(status, 200u);
+  const ULONGLONG available = file->GetLength();
+  EXPECT_GT(available, 0u) << "bytes ready to read";
+  EXPECT_LE(available, 34u);
   std::vector<std::string> lines;
   CString line;
   while (file->ReadString(line)) lines.push_back(line.GetString());
