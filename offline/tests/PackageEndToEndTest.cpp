@@ -54,6 +54,18 @@ void Press(HWND dlg, int id)
     PostMessageA(dlg, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), (LPARAM)GetDlgItem(dlg, id));
 }
 
+// Ends the installer when a failed check leaves it running (it is our own child).
+struct ChildProcess {
+    HANDLE process = NULL;
+    ~ChildProcess()
+    {
+        if (process && WaitForSingleObject(process, 0) == WAIT_TIMEOUT)
+            TerminateProcess(process, 1);
+        if (process)
+            CloseHandle(process);
+    }
+};
+
 std::string Quoted(const std::string& s)
 {
     return "\"" + s + "\"";
@@ -103,6 +115,8 @@ TEST(OfflinePackage, UnpackedPackageInstallsBothSetups)
     cmd.push_back(0);
     ASSERT_TRUE(CreateProcessA(exe.c_str(), cmd.data(), NULL, NULL, FALSE, 0, NULL, bin.c_str(), &si, &pi));
     CloseHandle(pi.hThread);
+    ChildProcess installer;
+    installer.process = pi.hProcess;
 
     HWND main = WaitForWindow(pi.dwProcessId, 1002);
     ASSERT_NE(main, (HWND)NULL);
@@ -123,7 +137,6 @@ TEST(OfflinePackage, UnpackedPackageInstallsBothSetups)
     EXPECT_EQ(ItemText(main, 1002), "开始安装");
     Press(main, 1003);
     EXPECT_EQ(WaitForSingleObject(pi.hProcess, 20000), WAIT_OBJECT_0);
-    CloseHandle(pi.hProcess);
 
     const std::string pkg = target + "4711\\";
     const std::string a = pkg + "A\\RecordingSetup.exe", b = pkg + "RecordingSetup.exe";
