@@ -1,5 +1,6 @@
 #include "OfflineSeams.h"
-#include "SkinDialog.h"
+#include "RebootDlg.h"
+#include "SkinMessageBox.h"
 
 void COfflineUser::ShowMessage(LPCTSTR text)
 {

@@ -7,6 +7,7 @@
 #include "OfflineSeams.h"
 #include "OfflineTypes.h"
 #include "SNReader.h"
+#include "OfflineAboutDlg.h"
 #include "SkinDialog.h"
 
 class COfflineSetupDlg : public CSkinDialog, public IInstallOwner {

@@ -1,4 +1,5 @@
-// Dialogs with the installer's drawn frame (see CSkinFrame).
+// Dialogs with the installer's drawn frame (see CSkinFrame); the message box and the restart
+// prompt build on it.
 #pragma once
 #include <afxwin.h>
 #include "SkinButton.h"
@@ -23,44 +24,4 @@ protected:
     CSkinFrame m_frame;
 
     DECLARE_MESSAGE_MAP()
-};
-
-// The message box of the installer: one line or two of text and an OK button.
-class CSkinMessageBox : public CSkinDialog {
-public:
-    explicit CSkinMessageBox(CWnd* pParent = NULL);
-    void SetText(LPCTSTR text);
-
-protected:
-    BOOL OnInitDialog() override;
-
-private:
-    CStatic m_text;
-    CSkinButton m_btnOK;
-    CString m_strText;
-};
-
-void ShowSkinMessage(LPCTSTR text);
-
-// "Restart now?" at the end of an installation. IDOK restarts, IDCANCEL (and a close) waits.
-class CRebootDlg : public CSkinDialog {
-public:
-    explicit CRebootDlg(CWnd* pParent = NULL);
-    // With failed rows the prompt says that not everything was installed.
-    void SetFailedCount(int failed) { m_nFailed = failed; }
-
-    static const char* PromptText(int failed);
-
-protected:
-    BOOL OnInitDialog() override;
-
-private:
-    CSkinButton m_btnOK;
-    CSkinButton m_btnCancel;
-    int m_nFailed;
-};
-
-class COfflineAboutDlg : public CDialog {
-public:
-    COfflineAboutDlg();
 };

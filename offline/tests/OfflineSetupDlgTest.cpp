@@ -336,16 +336,4 @@ TEST_F(OfflineSetupDlgTest, BrokenOrEmptyCatalog)
     EXPECT_EQ(dlg->GetState(), COfflineSetupDlg::STATE_READY);
 }
 
-TEST(RebootPrompt, SaysWhenNotEverythingWasInstalled)
-{
-    EXPECT_STREQ(CRebootDlg::PromptText(0), "安装驱动结束，是否现在重启计算机？");
-    EXPECT_STRNE(CRebootDlg::PromptText(2), CRebootDlg::PromptText(0));
-    struct Case {
-        BOOL hover, pressed;
-        int frame;
-    } frames[] = {{FALSE, FALSE, 0}, {FALSE, TRUE, 0}, {TRUE, FALSE, 1}, {TRUE, TRUE, 2}};
-    for (const Case& c : frames)
-        EXPECT_EQ(CSkinButton::FrameIndex(c.hover, c.pressed), c.frame) << c.hover << c.pressed;
-}
-
 }  // namespace

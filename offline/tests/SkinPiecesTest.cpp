@@ -1,6 +1,7 @@
 // The drawn frame read back as pixels, the frame's mouse areas, and the restart prompt run
 // modally and answered the way a user would.
 #include <gtest/gtest.h>
+#include "RebootDlg.h"
 #include "SkinDialog.h"
 #include "resource.h"
 
@@ -116,6 +117,18 @@ TEST(RebootDlg, ButtonsAndCloseSpotGiveTheirAnswers)
         EXPECT_EQ(found, 0u) << c.name << ": the prompt was not found or had the wrong text";
         CloseHandle(helper);
     }
+}
+
+TEST(RebootPrompt, SaysWhenNotEverythingWasInstalled)
+{
+    EXPECT_STREQ(CRebootDlg::PromptText(0), "安装驱动结束，是否现在重启计算机？");
+    EXPECT_STRNE(CRebootDlg::PromptText(2), CRebootDlg::PromptText(0));
+    struct Case {
+        BOOL hover, pressed;
+        int frame;
+    } frames[] = {{FALSE, FALSE, 0}, {FALSE, TRUE, 0}, {TRUE, FALSE, 1}, {TRUE, TRUE, 2}};
+    for (const Case& c : frames)
+        EXPECT_EQ(CSkinButton::FrameIndex(c.hover, c.pressed), c.frame) << c.hover << c.pressed;
 }
 
 }  // namespace

@@ -1,0 +1,6 @@
+#include "OfflineAboutDlg.h"
+#include "resource.h"
+
+COfflineAboutDlg::COfflineAboutDlg() : CDialog(IDD_ABOUTBOX)
+{
+}
