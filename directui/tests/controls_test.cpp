@@ -44,6 +44,9 @@ TEST(LayoutTest, RowsAndFills)
         L"<static name=\"f1\" height=\"20\"/><static name=\"f2\" height=\"20\"/><static name=\"f3\" height=\"20\"/></layout>"
         L"<layout name=\"col4\" left=\"300\" top=\"0\" width=\"50\" height=\"100\" type=\"4\" yspace=\"5\">"
         L"<button name=\"v1\" left=\"7\" width=\"10\" height=\"20\"/><button name=\"v2\" left=\"7\" width=\"10\" height=\"20\"/></layout>"
+        L"<layout name=\"wrap7\" left=\"0\" top=\"100\" width=\"100\" height=\"100\" type=\"7\" yspace=\"3\" xspace=\"2\">"
+        L"<static name=\"w1\" width=\"60\" height=\"10\"/><static name=\"w2\" width=\"60\" height=\"20\"/>"
+        L"<static name=\"w3\" width=\"30\" height=\"10\"/><static name=\"w4\" width=\"60\" height=\"10\"/></layout>"
         L"</duwindow></ducontrol>";
     WindowFixture w(skin, {}, L"lay");
     ASSERT_TRUE(w.attached());
@@ -71,6 +74,19 @@ TEST(LayoutTest, RowsAndFills)
     EXPECT_EQ(-20, w.Find(L"v2")->GetPosTop());
     EXPECT_EQ(-45, w.Find(L"v1")->GetPosTop());
     EXPECT_EQ(7, w.Find(L"v1")->GetPosLeft()) << "a column changes only tops";
+
+    // Wrapping row: w2 overflows below w1; w3 follows w2; w4 overflows below the lowest so far.
+    const struct {
+        const wchar_t* name;
+        int left, top;
+    } wraps[] = {{L"w1", 0, 0}, {L"w2", 0, 13}, {L"w3", 62, 13}, {L"w4", 0, 36}};
+    for (const auto& c : wraps) {
+        RECT r, p;
+        w.Find(c.name)->GetRect(&r);
+        w.Find(L"wrap7")->GetRect(&p);
+        EXPECT_EQ(c.left, r.left - p.left) << c.name;
+        EXPECT_EQ(c.top, r.top - p.top) << c.name;
+    }
 }
 
 TEST(ButtonsTest, CheckBoxRadioAndTabStateMachines)

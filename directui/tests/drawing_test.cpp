@@ -124,6 +124,17 @@ TEST_F(DrawingTest, ImageStylePaintModes)
          0, 0, Code(0, 0), "zero select width uses the whole picture"},
         {L"<image picfile=\"pic\" paintmode=\"tile\" selectwidth=\"4\" selectheight=\"4\"/>",
          5, 6, Code(1, 2), "tile"},
+        {L"<image picfile=\"pic\" paintmode=\"stretch\" selectwidth=\"10\" selectheight=\"5\"/>",
+         19, 9, Code(9, 4), "stretch maps the selection onto the box"},
+        {L"<image picfile=\"pic\" paintmode=\"StretchHorz\" left_part=\"3\" right_part=\"3\" "
+         L"selectwidth=\"10\" selectheight=\"10\"/>",
+         18, 2, Code(8, 2), "stretchhorz keeps the right band"},
+        {L"<image picfile=\"pic\" paintmode=\"stretchvert\" top_part=\"2\" bottom_part=\"2\" "
+         L"selectwidth=\"20\" selectheight=\"30\"/>",
+         5, 9, Code(5, 29), "stretchvert keeps the bottom band"},
+        {L"<image picfile=\"pic\" paintmode=\"stretchpartall\" left_part=\"2\" right_part=\"2\" "
+         L"top_part=\"2\" bottom_part=\"2\"/>",
+         19, 0, Code(39, 0), "stretchpartall keeps the corners"},
         {L"<image picfile=\"pic\" paintmode=\"bogus\"/>", 0, 0, 0u, "unknown mode draws nothing"},
         {L"<image picfile=\"nope\" paintmode=\"normal\"/>", 0, 0, 0u, "missing picture"},
         {L"<image picfile=\"pic\" paintmode=\"normal\" left=\"-10\" top=\"2\"/>", 10, 2,
