@@ -55,11 +55,11 @@ IUnknown* CreateControlObject(HWND hSite, REFCLSID clsid) {
   if (IsEqualCLSID(clsid, kWebBrowser))
     return NULL;
   IUnknown* pUnk = NULL;
-  HRESULT hr = ::CoCreateInstance(clsid, NULL, CLSCTX_INPROC_SERVER | CLSCTX_LOCAL_SERVER, IID_IUnknown, (void**)&pUnk);
+  HRESULT hr = ::CoCreateInstance(clsid, NULL, CLSCTX_INPROC_SERVER, IID_IUnknown, (void**)&pUnk);
   if (hr == CO_E_NOTINITIALIZED) {
     // The program hosts controls without having started COM on this thread.
     ::CoInitializeEx(NULL, COINIT_APARTMENTTHREADED);
-    hr = ::CoCreateInstance(clsid, NULL, CLSCTX_INPROC_SERVER | CLSCTX_LOCAL_SERVER, IID_IUnknown, (void**)&pUnk);
+    hr = ::CoCreateInstance(clsid, NULL, CLSCTX_INPROC_SERVER, IID_IUnknown, (void**)&pUnk);
   }
   return SUCCEEDED(hr) ? pUnk : NULL;
 }
