@@ -96,7 +96,6 @@ AfxHostedItems* AfxStripHostedItems(LPCDLGTEMPLATE lpTemplate) {
   AfxHostedItems* result = new AfxHostedItems();
   result->stripped.assign(base, firstItem);
   WORD nKept = 0;
-  int nPrevID = -1;
   for (WORD i = 0; i < nItems; i++) {
     r.AlignDword();
     const BYTE* itemStart = r.Position();
@@ -121,7 +120,7 @@ AfxHostedItems* AfxStripHostedItems(LPCDLGTEMPLATE lpTemplate) {
     r.Skip(cbExtra);
     const BYTE* itemEnd = r.Position();
     if (IsClassId(cls, &item.clsid) && !HasWindowClass(cls)) {
-      item.nPrevID = nPrevID;
+      item.nKeptBefore = nKept;
       item.title = Narrow(title);
       result->items.push_back(item);
       continue;
@@ -130,7 +129,6 @@ AfxHostedItems* AfxStripHostedItems(LPCDLGTEMPLATE lpTemplate) {
       result->stripped.push_back(0);
     result->stripped.insert(result->stripped.end(), itemStart, itemEnd);
     nKept++;
-    nPrevID = (int)item.nID;
   }
   if (result->items.empty()) {
     delete result;
@@ -141,6 +139,12 @@ AfxHostedItems* AfxStripHostedItems(LPCDLGTEMPLATE lpTemplate) {
 }
 
 void AfxCreateHostedItems(HWND hDlg, const AfxHostedItems* pItems) {
+  // The template's other items, in the order the dialog manager made them.
+  std::vector<HWND> kept;
+  for (HWND h = ::GetWindow(hDlg, GW_CHILD); h; h = ::GetWindow(h, GW_HWNDNEXT))
+    kept.push_back(h);
+  HWND hLastSite = NULL;
+  int nLastKeptBefore = -1;
   for (const AfxHostedItem& item : pItems->items) {
     RECT rc = item.rcDialogUnits;
     ::MapDialogRect(hDlg, &rc);
@@ -148,8 +152,16 @@ void AfxCreateHostedItems(HWND hDlg, const AfxHostedItems* pItems) {
                                          item.title.c_str());
     if (!hSite)
       continue;
-    HWND hPrev = item.nPrevID >= 0 ? ::GetDlgItem(hDlg, item.nPrevID) : HWND_TOP;
-    if (hPrev)
-      ::SetWindowPos(hSite, hPrev, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    // Into the item's place in the tab order: after the item before it in the template.
+    HWND hAfter;
+    if (hLastSite && nLastKeptBefore == item.nKeptBefore)
+      hAfter = hLastSite;
+    else if (item.nKeptBefore > 0 && item.nKeptBefore <= (int)kept.size())
+      hAfter = kept[item.nKeptBefore - 1];
+    else
+      hAfter = HWND_TOP;
+    ::SetWindowPos(hSite, hAfter, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    hLastSite = hSite;
+    nLastKeptBefore = item.nKeptBefore;
   }
 }

@@ -11,7 +11,7 @@ struct AfxHostedItem {
   DWORD dwStyle;
   DWORD dwExStyle;
   RECT rcDialogUnits;
-  int nPrevID;  // id of the item before it in the template (-1: first), for the tab order
+  int nKeptBefore;  // items the dialog manager creates ahead of it, for the tab order
   std::string title;
 };
 

@@ -455,7 +455,7 @@ TEST(Dialog, MissingTemplateGivesMinusOneAndNoWindow) {
 
 class CModelessDlg : public CDialog {
  public:
-  CModelessDlg() : CDialog(IDD_PROBE) {}
+  explicit CModelessDlg(UINT nID) : CDialog(nID) {}
   BOOL m_inited = FALSE;
   BOOL OnInitDialog() override {
     m_inited = TRUE;
@@ -464,16 +464,30 @@ class CModelessDlg : public CDialog {
 };
 
 TEST(Dialog, ModelessCreateRunsInitAndDestroysCleanly) {
-  CModelessDlg dlg;
-  ASSERT_TRUE(dlg.Create(IDD_PROBE));
-  EXPECT_TRUE(dlg.m_inited);
-  EXPECT_EQ(&dlg, CWnd::FromHandlePermanent(dlg.m_hWnd));
-  EXPECT_NE(nullptr, dlg.GetDlgItem(IDC_READER));
-  EXPECT_NE(nullptr, dlg.GetDlgItem(IDOK));
-  HWND hWnd = dlg.m_hWnd;
-  dlg.DestroyWindow();
-  EXPECT_FALSE(::IsWindow(hWnd));
-  EXPECT_EQ(NULL, dlg.m_hWnd);
+  // Both template forms; the ActiveX items become sites in their place in the tab order.
+  for (UINT nID : {IDD_PROBE, IDD_PLAIN}) {
+    CModelessDlg dlg(nID);
+    ASSERT_TRUE(dlg.Create(nID)) << nID;
+    EXPECT_TRUE(dlg.m_inited) << nID;
+    EXPECT_EQ(&dlg, CWnd::FromHandlePermanent(dlg.m_hWnd)) << nID;
+    CWnd* pSite = dlg.GetDlgItem(IDC_READER);
+    ASSERT_NE(nullptr, pSite) << nID;
+    EXPECT_TRUE(pSite->GetStyle() & WS_VISIBLE) << nID;
+    int nBefore = nID == IDD_PROBE ? IDC_COUNT : IDC_NAME;
+    EXPECT_EQ(dlg.GetDlgItem(nBefore)->m_hWnd, ::GetWindow(pSite->m_hWnd, GW_HWNDPREV)) << nID;
+    EXPECT_NE(nullptr, dlg.GetDlgItem(IDC_AFTER)) << nID;
+    EXPECT_NE(nullptr, dlg.GetDlgItem(IDOK)) << nID;
+    if (nID == IDD_PLAIN) {
+      ASSERT_NE(nullptr, dlg.GetDlgItem(IDC_COUNT));
+      EXPECT_FALSE(dlg.GetDlgItem(IDC_COUNT)->GetStyle() & WS_VISIBLE);
+      EXPECT_EQ(pSite->m_hWnd, ::GetWindow(dlg.GetDlgItem(IDC_COUNT)->m_hWnd, GW_HWNDPREV));
+      EXPECT_EQ(dlg.GetDlgItem(IDC_AFTER)->m_hWnd, ::GetWindow(dlg.GetDlgItem(IDC_COUNT)->m_hWnd, GW_HWNDNEXT));
+    }
+    HWND hWnd = dlg.m_hWnd;
+    dlg.DestroyWindow();
+    EXPECT_FALSE(::IsWindow(hWnd)) << nID;
+    EXPECT_EQ(NULL, dlg.m_hWnd) << nID;
+  }
 }
 
 // ---------------------------------------------------------------------------------------------

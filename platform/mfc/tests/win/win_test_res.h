@@ -7,3 +7,4 @@
 #define IDB_LOCAL 6001
 #define IDB_SHARED 5000
 #define IDS_HELLO 7001
+#define IDD_PLAIN 102
