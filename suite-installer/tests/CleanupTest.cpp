@@ -12,18 +12,10 @@
 #include "RegistryKey.h"
 #include "SuiteSettings.h"
 #include "SuiteState.h"
+#include "SuiteTestSupport.h"
 #include "SystemRoutines.h"
 
 namespace {
-
-std::wstring Pid() { return std::to_wstring(GetCurrentProcessId()); }
-
-std::wstring BinFolder() {
-    WCHAR path[MAX_PATH];
-    GetModuleFileNameW(NULL, path, MAX_PATH);
-    std::wstring s = path;
-    return s.substr(0, s.rfind(L'\\') + 1);
-}
 
 std::wstring ProgramFilesX86() {
     WCHAR buf[MAX_PATH] = {};
@@ -40,25 +32,11 @@ std::wstring TempFolder(const wchar_t* name) {
     return f;
 }
 
-bool Exists(const std::wstring& p) { return GetFileAttributesW(p.c_str()) != INVALID_FILE_ATTRIBUTES; }
-
 void Touch(const std::wstring& path, DWORD attributes = FILE_ATTRIBUTE_NORMAL) {
     HANDLE f = CreateFileW(path.c_str(), GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, attributes, NULL);
     DWORD n;
     WriteFile(f, "x", 1, &n, NULL);
     CloseHandle(f);
-}
-
-std::string ReadAll(const std::wstring& path) {
-    std::string data;
-    HANDLE f = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, NULL,
-                           OPEN_EXISTING, 0, NULL);
-    if (f == INVALID_HANDLE_VALUE) return data;
-    char buf[4096];
-    DWORD n;
-    while (ReadFile(f, buf, sizeof buf, &n, NULL) && n) data.append(buf, n);
-    CloseHandle(f);
-    return data;
 }
 
 // A stand-in program started from a private copy, so that its log and its name are ours.
@@ -88,9 +66,12 @@ std::wstring CopyStandIn(const std::wstring& folder, const wchar_t* exe) {
     return to;
 }
 
+// The stand-ins' call log, read while one of them may still be writing to it.
+std::string ReadLog(const std::wstring& log) { return ReadAll(log, FILE_SHARE_READ | FILE_SHARE_WRITE); }
+
 bool WaitFor(const std::wstring& log, const std::string& text, DWORD ms = 10000) {
     for (DWORD waited = 0; waited < ms; waited += 50) {
-        if (ReadAll(log).find(text) != std::string::npos) return true;
+        if (ReadLog(log).find(text) != std::string::npos) return true;
         Sleep(50);
     }
     return false;
@@ -332,7 +313,7 @@ TEST_F(SuiteSiblings, CloseSiblingProgramsClosesWindowsAndEndsOneProcessPerName)
 
     CloseSiblingPrograms();  // the hung window costs the time-out, not the installer
 
-    std::string calls = ReadAll(log);
+    std::string calls = ReadLog(log);
     for (const char* c : {"WM_CLOSE 0", "WM_CLOSE 1", "WM_CLOSE 2", "WM_CLOSE 3 hang"}) {
         EXPECT_NE(std::string::npos, calls.find(c)) << c;
     }

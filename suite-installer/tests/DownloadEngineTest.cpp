@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "DownloadEngine.h"
+#include "SuiteTestSupport.h"
 
 namespace {
 
@@ -48,8 +49,6 @@ void OnEnd(DWORD task, int result) {
     SetEvent(J().ended);
 }
 
-std::wstring Wide(const std::string& s) { return std::wstring(s.begin(), s.end()); }
-
 int WaitResult(DWORD task, DWORD ms = 60000) {
     DWORD until = GetTickCount() + ms;
     for (;;) {
@@ -70,31 +69,11 @@ std::vector<Event> EventsOf(DWORD task) {
     return e;
 }
 
-std::string ReadAll(const std::wstring& path) {
-    std::string data;
-    HANDLE f = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING, 0, NULL);
-    if (f == INVALID_HANDLE_VALUE) return data;
-    char buf[65536];
-    DWORD n;
-    while (ReadFile(f, buf, sizeof buf, &n, NULL) && n) data.append(buf, n);
-    CloseHandle(f);
-    return data;
-}
-
-void WriteAll(const std::wstring& path, const std::string& data) {
-    HANDLE f = CreateFileW(path.c_str(), GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, 0, NULL);
-    DWORD n;
-    WriteFile(f, data.data(), (DWORD)data.size(), &n, NULL);
-    CloseHandle(f);
-}
-
 std::string GenPrefix(size_t n) {
     std::string s(n, '\0');
     for (size_t i = 0; i < n; ++i) s[i] = (char)StandIn::GenByte(i);
     return s;
 }
-
-bool Exists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
 class DownloadEngineTest : public ::testing::Test {
 protected:

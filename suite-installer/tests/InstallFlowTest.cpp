@@ -15,6 +15,7 @@
 #include "SetupFakes.h"
 #include "SuiteSettings.h"
 #include "SuiteState.h"
+#include "SuiteTestSupport.h"
 #include "SystemRoutines.h"
 
 namespace {
@@ -25,39 +26,9 @@ const wchar_t kUninstallKey[] =
 const wchar_t kInstallError[] = L"安装过程发生错误，点击确定，退出安装，请稍后重试。";
 const std::string kPackagePath = "/bellwickr/kelm/download/OrsenaService/3111261804/OrsenaSetup.msi";
 
-std::wstring Wide(const std::string& s) { return std::wstring(s.begin(), s.end()); }
-std::wstring Pid() { return std::to_wstring(GetCurrentProcessId()); }
-
-std::wstring BinFolder() {
-    WCHAR path[MAX_PATH];
-    GetModuleFileNameW(NULL, path, MAX_PATH);
-    std::wstring s = path;
-    return s.substr(0, s.rfind(L'\\') + 1);
-}
-
 std::wstring ProgramFilesX86() {
     std::wstring pf = GetEnvironmentText(L"PROGRAMFILES(x86)");
     return pf.empty() ? GetEnvironmentText(L"PROGRAMFILES") : pf;
-}
-
-bool Exists(const std::wstring& p) { return GetFileAttributesW(p.c_str()) != INVALID_FILE_ATTRIBUTES; }
-
-std::string ReadAll(const std::wstring& path) {
-    std::string data;
-    HANDLE f = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING, 0, NULL);
-    if (f == INVALID_HANDLE_VALUE) return data;
-    char buf[65536];
-    DWORD n;
-    while (ReadFile(f, buf, sizeof buf, &n, NULL) && n) data.append(buf, n);
-    CloseHandle(f);
-    return data;
-}
-
-void WriteAll(const std::wstring& path, const std::string& data) {
-    HANDLE f = CreateFileW(path.c_str(), GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, 0, NULL);
-    DWORD n;
-    WriteFile(f, data.data(), (DWORD)data.size(), &n, NULL);
-    CloseHandle(f);
 }
 
 std::wstring Reg(HKEY root, const std::wstring& key, LPCWSTR value, DWORD* type = NULL) {

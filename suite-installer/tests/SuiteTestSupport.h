@@ -1,0 +1,41 @@
+// Small file and process helpers shared by the suite's tests.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+// Server paths and URLs are ASCII.
+inline std::wstring Wide(const std::string& s) { return std::wstring(s.begin(), s.end()); }
+
+// Names of keys, folders and products that are this test process's own.
+inline std::wstring Pid() { return std::to_wstring(GetCurrentProcessId()); }
+
+// The folder of the test program, with its closing backslash.
+inline std::wstring BinFolder() {
+    WCHAR path[MAX_PATH];
+    GetModuleFileNameW(NULL, path, MAX_PATH);
+    std::wstring s = path;
+    return s.substr(0, s.rfind(L'\\') + 1);
+}
+
+inline bool Exists(const std::wstring& p) { return GetFileAttributesW(p.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+// The whole file; empty when it cannot be opened with the given sharing.
+inline std::string ReadAll(const std::wstring& path, DWORD share = FILE_SHARE_READ) {
+    std::string data;
+    HANDLE f = CreateFileW(path.c_str(), GENERIC_READ, share, NULL, OPEN_EXISTING, 0, NULL);
+    if (f == INVALID_HANDLE_VALUE) return data;
+    char buf[65536];
+    DWORD n;
+    while (ReadFile(f, buf, sizeof buf, &n, NULL) && n) data.append(buf, n);
+    CloseHandle(f);
+    return data;
+}
+
+inline void WriteAll(const std::wstring& path, const std::string& data) {
+    HANDLE f = CreateFileW(path.c_str(), GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, 0, NULL);
+    DWORD n;
+    WriteFile(f, data.data(), (DWORD)data.size(), &n, NULL);
+    CloseHandle(f);
+}
