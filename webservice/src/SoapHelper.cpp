@@ -140,17 +140,8 @@ void CSoapHelper::RunQueue() {
         m_queue.pop_front();
         --m_queueCount;
         m_queueLock.Unlock();
-        for (int i = 0; i < 3; ++i) {
-            int ok;
-            {
-                CSingleLock hold(&m_exchangeLock, TRUE);
-                ok = InvokeSoapMethod(request->method, request->pairs, NULL);
-            }
-            if (ok) {
-                m_pause.Pause(m_settings.queuePauseMs);
-                break;
-            }
-        }
+        // A failure is tried again at once; a success gives the server a pause before the next.
+        if (RequestWithTries(request->method, request->pairs, NULL, 3, 0)) m_pause.Pause(m_settings.queuePauseMs);
         delete request;
         m_queueLock.Lock();
     }
