@@ -40,6 +40,20 @@ private:
     SoapPairs m_pairs;
 };
 
+// The download log and the install log describe one program on one machine alike; the
+// download log adds the button that started it.
+Elements ProgramOnMachine(const char* MachineNo, const char* OS, const char* CDNumber, const char* SoftName,
+                          const char* SoftId, const char* IP) {
+    Elements e;
+    e.Add("MachineNo", CutViva(MachineNo))
+        .Add("OS", OS)
+        .Add("CDNumber", CDNumber)
+        .Add("SoftName", SoftName)
+        .Add("SoftId", SoftId)
+        .Add("IP", IP);
+    return e;
+}
+
 }  // namespace
 
 BOOL CSoapHelper::GetProductWarrantyBySn(const char* sn, CString* answer) {
@@ -113,28 +127,15 @@ BOOL CSoapHelper::CDRunLogNewV2(const char* MachineNo, const char* OS, const cha
 
 BOOL CSoapHelper::CDDownLoadLogNew(const char* MachineNo, const char* OS, const char* CDNumber, const char* SoftName,
                                    const char* SoftId, const char* IP, const char* buttonType, CString*) {
-    Elements e;
-    e.Add("MachineNo", CutViva(MachineNo))
-        .Add("OS", OS)
-        .Add("CDNumber", CDNumber)
-        .Add("SoftName", SoftName)
-        .Add("SoftId", SoftId)
-        .Add("IP", IP)
-        .Add("buttonType", buttonType);
+    Elements e = ProgramOnMachine(MachineNo, OS, CDNumber, SoftName, SoftId, IP);
+    e.Add("buttonType", buttonType);
     QueueRequest("CDDownLoadLogNew", e.Pairs());
     return FALSE;
 }
 
 BOOL CSoapHelper::CDInstallLog(const char* MachineNo, const char* OS, const char* CDNumber, const char* SoftName,
                                const char* SoftId, const char* IP, CString*) {
-    Elements e;
-    e.Add("MachineNo", CutViva(MachineNo))
-        .Add("OS", OS)
-        .Add("CDNumber", CDNumber)
-        .Add("SoftName", SoftName)
-        .Add("SoftId", SoftId)
-        .Add("IP", IP);
-    QueueRequest("CDInstallLog", e.Pairs());
+    QueueRequest("CDInstallLog", ProgramOnMachine(MachineNo, OS, CDNumber, SoftName, SoftId, IP).Pairs());
     return FALSE;
 }
 
