@@ -995,6 +995,8 @@ class CWnd : public CCmdTarget {
   static CWnd* PASCAL FindWindow(LPCTSTR lpszClassName, LPCTSTR lpszWindowName) {
     return FromHandle(::FindWindow(lpszClassName, lpszWindowName));
   }
+  // The nearest ancestor that is a frame window (CFrameWnd); NULL in dialog programs.
+  class CFrameWnd* GetParentFrame() const;
   // The top-level window that should own a modal dialog or message box of pParent (or of the app).
   static CWnd* PASCAL GetSafeOwner(CWnd* pParent = NULL, HWND* pWndTop = NULL);
 
@@ -1162,6 +1164,12 @@ BOOL AFXAPI AfxPreTranslateMessage(MSG* pMsg);
 BOOL AFXAPI AfxPumpMessage();
 // Frees the temporary wrappers of windows and GDI objects that no longer exist.
 void AFXAPI AfxSweepTemporaryObjects();
+
+// A window with a frame of its own. The programs here are dialog programs; the class exists so
+// that GetParentFrame and IsKindOf tests have something to look for.
+class CFrameWnd : public CWnd {
+  DECLARE_DYNAMIC(CFrameWnd)
+};
 
 // ---------------------------------------------------------------------------------------------
 // Dialogs and data exchange.
@@ -1581,6 +1589,13 @@ class CAfxResourceScope {
  private:
   HINSTANCE m_hOld;
 };
+
+// Module states: every module of a process shares one state here, so switching is not needed.
+struct AFX_MODULE_STATE;
+inline AFX_MODULE_STATE* AfxGetStaticModuleState() { return NULL; }
+inline AFX_MODULE_STATE* AfxGetModuleState() { return NULL; }
+inline AFX_MODULE_STATE* AfxGetAppModuleState() { return NULL; }
+#define AFX_MANAGE_STATE(p) ((void)(p))
 
 // ---------------------------------------------------------------------------------------------
 // Hosted ActiveX controls. A dialog template item whose class is a class id ("{...}") does not

@@ -2,6 +2,7 @@
 #include "AfxState.h"
 
 IMPLEMENT_DYNAMIC(CWnd, CCmdTarget)
+IMPLEMENT_DYNAMIC(CFrameWnd, CWnd)
 
 struct AfxWndStatics {
   static CWnd* MakeTemporary(HWND hWnd) {
@@ -550,6 +551,15 @@ CWnd* CWnd::GetTopLevelParent() const {
   while (hWnd && (::GetWindowLong(hWnd, GWL_STYLE) & WS_CHILD))
     hWnd = ::GetParent(hWnd);
   return FromHandle(hWnd);
+}
+
+CFrameWnd* CWnd::GetParentFrame() const {
+  for (HWND hWnd = ::GetParent(m_hWnd); hWnd; hWnd = ::GetParent(hWnd)) {
+    CWnd* pWnd = FromHandlePermanent(hWnd);
+    if (pWnd && pWnd->IsKindOf(RUNTIME_CLASS(CFrameWnd)))
+      return (CFrameWnd*)pWnd;
+  }
+  return NULL;
 }
 
 CWnd* CWnd::GetDescendantWindow(int nID, BOOL bOnlyPerm) const {
