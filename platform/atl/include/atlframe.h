@@ -40,20 +40,8 @@ public:
     HWND Create(HWND hWndParent = NULL, const RECT* rect = NULL, LPCWSTR szWindowName = NULL,
                 DWORD dwStyle = 0, DWORD dwExStyle = 0, HMENU hMenu = NULL,
                 LPVOID lpCreateParam = NULL) {
-        typedef CWindowImplBaseT<TBase, TWinTraits> Base;
-        ATOM atom = T::GetWndClassInfo().Register(&Base::StartWindowProc);
-        if (atom == 0) return NULL;
-        dwStyle = T::GetWndStyle(dwStyle);
-        dwExStyle = T::GetWndExStyle(dwExStyle);
-        const RECT& rc = rect ? *rect : CWindow::rcDefault;
-        int w = rc.right - rc.left, h = rc.bottom - rc.top;
-        if (rc.left == CW_USEDEFAULT) { w = CW_USEDEFAULT; h = CW_USEDEFAULT; }
-        detail::CreatingObject() = static_cast<Base*>(this);
-        HWND hWnd = ::CreateWindowExW(dwExStyle, MAKEINTATOM(atom), szWindowName, dwStyle,
-                                      rc.left, rc.top, w, h, hWndParent, hMenu,
-                                      _AtlGetResourceInstance(), lpCreateParam);
-        detail::CreatingObject() = NULL;
-        return hWnd;
+        return this->CreateOfClass(T::GetWndClassInfo(), hWndParent, rect, szWindowName, T::GetWndStyle(dwStyle),
+                                   T::GetWndExStyle(dwExStyle), hMenu, lpCreateParam);
     }
 
     BOOL LoadAccelerators(UINT resId) {

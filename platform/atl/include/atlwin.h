@@ -260,6 +260,24 @@ public:
     // Called after WM_NCDESTROY, when the handle is gone.
     virtual void OnFinalMessage(HWND /*hWnd*/) {}
 
+protected:
+    // Registers the class on first use and creates the window; this object gets its first message.
+    HWND CreateOfClass(CWndClassInfo& info, HWND hWndParent, const RECT* rect, LPCWSTR szWindowName,
+                       DWORD dwStyle, DWORD dwExStyle, HMENU MenuOrID, LPVOID lpCreateParam) {
+        ATOM atom = info.Register(&StartWindowProc);
+        if (atom == 0) return NULL;
+        const RECT& rc = rect ? *rect : CWindow::rcDefault;
+        int w = rc.right - rc.left, h = rc.bottom - rc.top;
+        if (rc.left == CW_USEDEFAULT) { w = CW_USEDEFAULT; h = CW_USEDEFAULT; }
+        detail::CreatingObject() = this;
+        HWND hWnd = ::CreateWindowExW(dwExStyle, MAKEINTATOM(atom), szWindowName, dwStyle,
+                                      rc.left, rc.top, w, h, hWndParent, MenuOrID,
+                                      _AtlGetResourceInstance(), lpCreateParam);
+        detail::CreatingObject() = NULL;
+        return hWnd;
+    }
+
+public:
     static LRESULT CALLBACK StartWindowProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
         CWindowImplBaseT* self = (CWindowImplBaseT*)detail::CreatingObject();
         if (self == NULL) return ::DefWindowProcW(hWnd, uMsg, wParam, lParam);
@@ -297,19 +315,8 @@ public:
     HWND Create(HWND hWndParent, const RECT* rect = NULL, LPCWSTR szWindowName = NULL,
                 DWORD dwStyle = 0, DWORD dwExStyle = 0, HMENU MenuOrID = NULL,
                 LPVOID lpCreateParam = NULL) {
-        ATOM atom = T::GetWndClassInfo().Register(&CWindowImplBaseT<TBase, TWinTraits>::StartWindowProc);
-        if (atom == 0) return NULL;
-        dwStyle = T::GetWndStyle(dwStyle);
-        dwExStyle = T::GetWndExStyle(dwExStyle);
-        const RECT& rc = rect ? *rect : CWindow::rcDefault;
-        int w = rc.right - rc.left, h = rc.bottom - rc.top;
-        if (rc.left == CW_USEDEFAULT) { w = CW_USEDEFAULT; h = CW_USEDEFAULT; }
-        detail::CreatingObject() = static_cast<CWindowImplBaseT<TBase, TWinTraits>*>(this);
-        HWND hWnd = ::CreateWindowExW(dwExStyle, MAKEINTATOM(atom), szWindowName, dwStyle,
-                                      rc.left, rc.top, w, h, hWndParent, MenuOrID,
-                                      _AtlGetResourceInstance(), lpCreateParam);
-        detail::CreatingObject() = NULL;
-        return hWnd;
+        return this->CreateOfClass(T::GetWndClassInfo(), hWndParent, rect, szWindowName, T::GetWndStyle(dwStyle),
+                                   T::GetWndExStyle(dwExStyle), MenuOrID, lpCreateParam);
     }
 };
 
