@@ -1147,7 +1147,8 @@ class CWnd : public CCmdTarget {
  private:
   CWnd(const CWnd&) = delete;
   CWnd& operator=(const CWnd&) = delete;
-  explicit CWnd(HWND hWnd) : m_hWnd(hWnd) {}
+  // The placement constants (wndTop ...) and temporary wrappers: they own no window.
+  explicit CWnd(HWND hWnd) : m_hWnd(hWnd), m_nFlags(WF_TEMPORARY) {}
   friend struct AfxWndStatics;
 };
 

@@ -6,9 +6,7 @@ IMPLEMENT_DYNAMIC(CFrameWnd, CWnd)
 
 struct AfxWndStatics {
   static CWnd* MakeTemporary(HWND hWnd) {
-    CWnd* pWnd = new CWnd(hWnd);
-    pWnd->m_nFlags |= WF_TEMPORARY;
-    return pWnd;
+    return new CWnd(hWnd);
   }
 };
 
