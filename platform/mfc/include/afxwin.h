@@ -244,6 +244,7 @@ struct AFX_EVENTSINKMAP {
 #define ON_WM_WINDOWPOSCHANGING() { WM_WINDOWPOSCHANGING, 0, 0, 0, AfxSig_vPOS, AFX_MMF(void (CWnd::*)(WINDOWPOS*), &ThisClass::OnWindowPosChanging) },
 #define ON_WM_WINDOWPOSCHANGED() { WM_WINDOWPOSCHANGED, 0, 0, 0, AfxSig_vPOS, AFX_MMF(void (CWnd::*)(WINDOWPOS*), &ThisClass::OnWindowPosChanged) },
 #define ON_WM_ENABLE()        { WM_ENABLE, 0, 0, 0, AfxSig_vb, AFX_MMF(void (CWnd::*)(BOOL), &ThisClass::OnEnable) },
+#define ON_WM_QUERYENDSESSION() { WM_QUERYENDSESSION, 0, 0, 0, AfxSig_bv, AFX_MMF(BOOL (CWnd::*)(), &ThisClass::OnQueryEndSession) },
 #define ON_WM_ENDSESSION()    { WM_ENDSESSION, 0, 0, 0, AfxSig_vb, AFX_MMF(void (CWnd::*)(BOOL), &ThisClass::OnEndSession) },
 #define ON_WM_CONTEXTMENU()   { WM_CONTEXTMENU, 0, 0, 0, AfxSig_vWp, AFX_MMF(void (CWnd::*)(CWnd*, CPoint), &ThisClass::OnContextMenu) },
 #define ON_WM_GETDLGCODE()    { WM_GETDLGCODE, 0, 0, 0, AfxSig_wv, AFX_MMF(UINT (CWnd::*)(), &ThisClass::OnGetDlgCode) },
@@ -1118,6 +1119,7 @@ class CWnd : public CCmdTarget {
   afx_msg void OnWindowPosChanged(WINDOWPOS* lpwndpos);
   afx_msg void OnEnable(BOOL bEnable);
   afx_msg void OnEndSession(BOOL bEnding);
+  afx_msg BOOL OnQueryEndSession();
   afx_msg void OnContextMenu(CWnd* pWnd, CPoint pos);
   afx_msg UINT OnGetDlgCode();
   afx_msg void OnInitMenuPopup(CMenu* pPopupMenu, UINT nIndex, BOOL bSysMenu);

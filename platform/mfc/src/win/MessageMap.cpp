@@ -88,7 +88,9 @@ CPoint PointOf(LPARAM lParam) { return CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM
 BOOL CWnd::DispatchEntry(const AFX_MSGMAP_ENTRY* e, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
   LRESULT r = 0;
   AFX_PMSG pfn = e->pfn;
-  switch (e->nSig) {
+  // ON_REGISTERED_MESSAGE keeps the message variable's address where the signature would be.
+  UINT_PTR nSig = e->nMessage == 0xC000 ? (UINT_PTR)AfxSig_lwl : e->nSig;
+  switch (nSig) {
     case AfxSig_vv:
       (this->*pfn)();
       break;
@@ -207,6 +209,9 @@ BOOL CWnd::DispatchEntry(const AFX_MSGMAP_ENTRY* e, UINT message, WPARAM wParam,
       break;
     case AfxSig_vws:
       (this->*As<void (CWnd::*)(UINT, LPCTSTR)>(pfn))((UINT)wParam, (LPCTSTR)lParam);
+      break;
+    case AfxSig_bv:
+      r = (this->*As<BOOL (CWnd::*)()>(pfn))();
       break;
     case AfxSig_iCOMPARE:
       r = (this->*As<int (CWnd::*)(int, LPCOMPAREITEMSTRUCT)>(pfn))((int)wParam, (LPCOMPAREITEMSTRUCT)lParam);
@@ -406,6 +411,7 @@ LRESULT CWnd::OnNcHitTest(CPoint) { return Default(); }
 BOOL CWnd::OnNcActivate(BOOL) { return (BOOL)Default(); }
 HCURSOR CWnd::OnQueryDragIcon() { return (HCURSOR)Default(); }
 BOOL CWnd::OnCopyData(CWnd*, COPYDATASTRUCT*) { return (BOOL)Default(); }
+BOOL CWnd::OnQueryEndSession() { return (BOOL)Default(); }
 UINT CWnd::OnGetDlgCode() { return (UINT)Default(); }
 
 void CWnd::OnNcDestroy() {

@@ -37,10 +37,17 @@ class CBaseProbe : public CHostWnd {
   }
   afx_msg void OnTimer(UINT_PTR nIDEvent) { calls.push_back("base timer " + std::to_string(nIDEvent)); }
   afx_msg void OnMenuCommand() { calls.push_back("base command"); }
+  LRESULT OnRegistered(WPARAM, LPARAM lParam) {
+    calls.push_back("registered");
+    return lParam + 1;
+  }
   DECLARE_MESSAGE_MAP()
 };
 
+const UINT WM_PROBE_REGISTERED = ::RegisterWindowMessageA("AfxWindowLayerProbe");
+
 BEGIN_MESSAGE_MAP(CBaseProbe, CHostWnd)
+  ON_REGISTERED_MESSAGE(WM_PROBE_REGISTERED, &CBaseProbe::OnRegistered)
   ON_MESSAGE(WM_APP + 1, &CBaseProbe::OnPing)
   ON_MESSAGE(WM_APP + 2, &CBaseProbe::OnShared)
   ON_WM_TIMER()
@@ -107,6 +114,7 @@ TEST(MessageMap, DispatchesThroughTheChainOfBaseMaps) {
        {"parent clicked 600"}},
       {"reflected notification stays with the control", WM_COMMAND, MAKEWPARAM(601, BN_CLICKED),
        (LPARAM)selfish.m_hWnd, 1, {"button took its click"}},
+      {"registered message", WM_PROBE_REGISTERED, 0, 41, 42, {"registered"}},
       {"no entry: the default procedure answers", WM_APP + 3, 0, 0, 0, {}},
   };
   for (const Case& c : cases) {
