@@ -30,6 +30,13 @@ void CreateFoldersAlong(LPCWSTR path) {
     }
 }
 
+// 0 when the answer names no length.
+DWORD ContentLength(HINTERNET request) {
+    DWORD length = 0, len = sizeof length;
+    if (!HttpQueryInfoW(request, HTTP_QUERY_CONTENT_LENGTH | HTTP_QUERY_FLAG_NUMBER, &length, &len, NULL)) return 0;
+    return length;
+}
+
 // Narrow credentials for the WinINet options, which take the ANSI code page.
 void SetAnsiOption(HINTERNET request, DWORD option, LPCWSTR text) {
     char ansi[64] = {};
@@ -195,10 +202,7 @@ unsigned CHttpDownload::QueryRemoteSize(LPCWSTR url) {
         return 0;
     }
     ResetEvent(m_context.event);
-    DWORD size = 0, len = sizeof size;
-    if (!HttpQueryInfoW(request, HTTP_QUERY_CONTENT_LENGTH | HTTP_QUERY_FLAG_NUMBER, &size, &len, NULL)) {
-        size = 0;
-    }
+    DWORD size = ContentLength(request);
     if (size > 0 && EndsWithExe(url)) {
         // A program must come as a program, not as an error page.
         WCHAR type[64] = {};
@@ -298,10 +302,7 @@ int CHttpDownload::TransferFile() {
         m_bytesDone = m_received = 0;
     }
     ResetEvent(m_context.event);
-    DWORD length = 0, len = sizeof length;
-    if (!HttpQueryInfoW(request, HTTP_QUERY_CONTENT_LENGTH | HTTP_QUERY_FLAG_NUMBER, &length, &len, NULL)) {
-        length = 0;
-    }
+    DWORD length = ContentLength(request);
     m_contentLength = length;
     m_total = start + length;
     if (length == 0) return FailAttempt(file, tempPath, start);
