@@ -234,6 +234,39 @@ inline void*& CreatingObject() {
     static thread_local void* creating = NULL;
     return creating;
 }
+
+// The first message of a window being created: the object that asked for it takes the handle,
+// and the window's later messages go to `proc` (in the GWLP_WNDPROC or DWLP_DLGPROC slot).
+// NULL when no object is waiting for a window on this thread.
+template <class TObject>
+TObject* AttachCreatingObject(HWND hWnd, int slot, LONG_PTR proc) {
+    TObject* self = (TObject*)CreatingObject();
+    if (self == NULL) return NULL;
+    CreatingObject() = NULL;
+    self->m_hWnd = hWnd;
+    ::SetPropW(hWnd, ThisPropName(), (HANDLE)self);
+    ::SetWindowLongPtrW(hWnd, slot, proc);
+    return self;
+}
+
+// Runs the object's message map with this message as its current one.
+template <class TObject>
+BOOL RouteToMap(TObject* self, HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam, LRESULT& lRes) {
+    MSG msg = {hWnd, uMsg, wParam, lParam, 0, {0, 0}};
+    const MSG* previous = self->m_pCurrentMsg;
+    self->m_pCurrentMsg = &msg;
+    BOOL handled = self->ProcessWindowMessage(hWnd, uMsg, wParam, lParam, lRes, 0);
+    self->m_pCurrentMsg = previous;
+    return handled;
+}
+
+// After the window's last message (WM_NCDESTROY) the object lets go of the handle.
+template <class TObject>
+void DetachAfterLastMessage(TObject* self, HWND hWnd) {
+    ::RemovePropW(hWnd, ThisPropName());
+    self->m_hWnd = NULL;
+    self->OnFinalMessage(hWnd);
+}
 }  // namespace detail
 
 template <class TBase = CWindow, class TWinTraits = CControlWinTraits>
@@ -279,30 +312,20 @@ protected:
 
 public:
     static LRESULT CALLBACK StartWindowProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
-        CWindowImplBaseT* self = (CWindowImplBaseT*)detail::CreatingObject();
-        if (self == NULL) return ::DefWindowProcW(hWnd, uMsg, wParam, lParam);
-        detail::CreatingObject() = NULL;
-        self->m_hWnd = hWnd;
-        ::SetPropW(hWnd, detail::ThisPropName(), (HANDLE)self);
-        ::SetWindowLongPtrW(hWnd, GWLP_WNDPROC, (LONG_PTR)&CWindowImplBaseT::WindowProc);
+        if (!detail::AttachCreatingObject<CWindowImplBaseT>(hWnd, GWLP_WNDPROC,
+                                                            (LONG_PTR)&CWindowImplBaseT::WindowProc)) {
+            return ::DefWindowProcW(hWnd, uMsg, wParam, lParam);
+        }
         return WindowProc(hWnd, uMsg, wParam, lParam);
     }
 
     static LRESULT CALLBACK WindowProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
         CWindowImplBaseT* self = (CWindowImplBaseT*)::GetPropW(hWnd, detail::ThisPropName());
         if (self == NULL) return ::DefWindowProcW(hWnd, uMsg, wParam, lParam);
-        MSG msg = {hWnd, uMsg, wParam, lParam, 0, {0, 0}};
-        const MSG* previous = self->m_pCurrentMsg;
-        self->m_pCurrentMsg = &msg;
         LRESULT lRes = 0;
-        BOOL handled = self->ProcessWindowMessage(hWnd, uMsg, wParam, lParam, lRes, 0);
-        self->m_pCurrentMsg = previous;
+        BOOL handled = detail::RouteToMap(self, hWnd, uMsg, wParam, lParam, lRes);
         if (!handled) lRes = self->DefWindowProc(uMsg, wParam, lParam);
-        if (uMsg == WM_NCDESTROY) {
-            ::RemovePropW(hWnd, detail::ThisPropName());
-            self->m_hWnd = NULL;
-            self->OnFinalMessage(hWnd);
-        }
+        if (uMsg == WM_NCDESTROY) detail::DetachAfterLastMessage(self, hWnd);
         return lRes;
     }
 };
@@ -353,29 +376,18 @@ public:
     virtual void OnFinalMessage(HWND /*hWnd*/) {}
 
     static INT_PTR CALLBACK StartDialogProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
-        CDialogImpl* self = (CDialogImpl*)detail::CreatingObject();
-        if (self == NULL) return FALSE;
-        detail::CreatingObject() = NULL;
-        self->m_hWnd = hWnd;
-        ::SetPropW(hWnd, detail::ThisPropName(), (HANDLE)self);
-        ::SetWindowLongPtrW(hWnd, DWLP_DLGPROC, (LONG_PTR)&CDialogImpl::DialogProc);
+        if (!detail::AttachCreatingObject<CDialogImpl>(hWnd, DWLP_DLGPROC, (LONG_PTR)&CDialogImpl::DialogProc)) {
+            return FALSE;
+        }
         return DialogProc(hWnd, uMsg, wParam, lParam);
     }
 
     static INT_PTR CALLBACK DialogProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
         CDialogImpl* self = (CDialogImpl*)::GetPropW(hWnd, detail::ThisPropName());
         if (self == NULL) return FALSE;
-        MSG msg = {hWnd, uMsg, wParam, lParam, 0, {0, 0}};
-        const MSG* previous = self->m_pCurrentMsg;
-        self->m_pCurrentMsg = &msg;
         LRESULT lRes = 0;
-        BOOL handled = self->ProcessWindowMessage(hWnd, uMsg, wParam, lParam, lRes, 0);
-        self->m_pCurrentMsg = previous;
-        if (uMsg == WM_NCDESTROY) {
-            ::RemovePropW(hWnd, detail::ThisPropName());
-            self->m_hWnd = NULL;
-            self->OnFinalMessage(hWnd);
-        }
+        BOOL handled = detail::RouteToMap(self, hWnd, uMsg, wParam, lParam, lRes);
+        if (uMsg == WM_NCDESTROY) detail::DetachAfterLastMessage(self, hWnd);
         if (!handled) return FALSE;
         // These answer through the procedure's result, every other one through DWLP_MSGRESULT.
         switch (uMsg) {
