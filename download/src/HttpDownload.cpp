@@ -230,6 +230,18 @@ int CHttpDownload::TransferFile() {
         Lock lock(m_lock);
         m_dwBytesDone = m_dwExpectedTotal = (DWORD)resume;
     }
+    // Empties the temporary file, so that the whole file is written from its first byte.
+    auto startOver = [&]() {
+        if (!file.OpenEmpty(temp)) {
+            m_nStatus = DL_STATUS_APPEND_OPEN;
+            SetLibraryError(DL_ERROR_TEMP_APPEND);
+            return false;
+        }
+        resume = 0;
+        Lock lock(m_lock);
+        m_dwBytesDone = m_dwExpectedTotal = 0;
+        return true;
+    };
 
     DWORD remote = QueryFileSize();
     if (remote == 0) {
@@ -249,17 +261,8 @@ int CHttpDownload::TransferFile() {
         m_dwBytesDone = remote;
         return kComplete;
     }
-    if ((DWORD)resume > remote) {
-        // Longer than the remote file: not a prefix of it. Start over.
-        if (!file.OpenEmpty(temp)) {
-            m_nStatus = DL_STATUS_APPEND_OPEN;
-            SetLibraryError(DL_ERROR_TEMP_APPEND);
-            return kFailed;
-        }
-        resume = 0;
-        Lock lock(m_lock);
-        m_dwBytesDone = m_dwExpectedTotal = 0;
-    }
+    // Longer than the remote file: not a prefix of it.
+    if ((DWORD)resume > remote && !startOver()) return kFailed;
 
     bool keepOnFailure = resume > 0;
     auto fail = [&]() {
@@ -317,17 +320,8 @@ int CHttpDownload::TransferFile() {
         m_nStatus = DL_STATUS_HTTP;
         return fail();
     }
-    if (status == HTTP_STATUS_OK && resume > 0) {
-        // The range was ignored and the whole file is coming: write it from the start.
-        if (!file.OpenEmpty(temp)) {
-            m_nStatus = DL_STATUS_APPEND_OPEN;
-            SetLibraryError(DL_ERROR_TEMP_APPEND);
-            return fail();
-        }
-        resume = 0;
-        Lock lock(m_lock);
-        m_dwBytesDone = m_dwExpectedTotal = 0;
-    }
+    // The range was ignored and the whole file is coming.
+    if (status == HTTP_STATUS_OK && resume > 0 && !startOver()) return fail();
 
     DWORD length = 0;
     if (!QueryContentLength(&length) || length == 0) {
