@@ -5,12 +5,18 @@ namespace offline_test {
 
 std::string MakeTempFolder(const char* tag)
 {
+    // Wine reuses small process ids, and folders of earlier runs stay in the temp folder: only
+    // a folder this call creates itself is known to be empty.
     static LONG counter = 0;
     char temp[MAX_PATH];
     GetTempPathA(MAX_PATH, temp);
     char name[MAX_PATH];
-    wsprintfA(name, "%sostrand_%s_%lu_%ld\\", temp, tag, GetCurrentProcessId(), InterlockedIncrement(&counter));
-    CreateDirectoryA(name, NULL);
+    for (int attempt = 0; attempt < 1000; ++attempt) {
+        wsprintfA(name, "%sostrand_%s_%lu_%lu_%ld\\", temp, tag, GetCurrentProcessId(), GetTickCount(),
+                  InterlockedIncrement(&counter));
+        if (CreateDirectoryA(name, NULL))
+            break;
+    }
     return name;
 }
 
