@@ -54,6 +54,13 @@ std::wstring SourceListKey() {
 
 std::wstring Quoted(const std::wstring& s) { return L"\"" + s + L"\""; }
 
+// The installer shows no window but its source-resolution dialog; every message kind comes
+// to our handler.
+void RouteInstallerUi(IWindowsInstaller& msi, LPCWSTR context) {
+    msi.SetInternalUI((INSTALLUILEVEL)0x102);
+    msi.SetExternalUI(&InstallUiHandler, 0x7FFF, (LPVOID)context);
+}
+
 }  // namespace
 
 void SetDownloadEvent() {
@@ -185,8 +192,7 @@ int CSetupController::InstallPackage(int uninstallFirst) {
         CloseSiblingPrograms();
         UninstallPreviousProduct();
     }
-    m_msi->SetInternalUI((INSTALLUILEVEL)0x102);
-    m_msi->SetExternalUI(&InstallUiHandler, 0x7FFF, (LPVOID)kInstallContext);
+    RouteInstallerUi(*m_msi, kInstallContext);
     UINT result = m_msi->InstallProduct(packagePath.c_str(), commandLine.c_str());
     if (result != ERROR_SUCCESS) {
         m_host->MessageBox(NULL, kInstallError, kCaption, MB_OK, 0);
@@ -207,8 +213,7 @@ int CSetupController::InstallPackage(int uninstallFirst) {
 
 int CSetupController::UninstallPreviousProduct() {
     m_installing = 1;
-    m_msi->SetInternalUI((INSTALLUILEVEL)0x102);
-    m_msi->SetExternalUI(&InstallUiHandler, 0x7FFF, (LPVOID)kUninstallContext);
+    RouteInstallerUi(*m_msi, kUninstallContext);
     m_msi->ConfigureProduct(kProductCode, 0, INSTALLSTATE_ABSENT);
     m_installing = 0;
     if (m_cancel) m_host->EndProcess(0);
