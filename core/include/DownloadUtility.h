@@ -1,21 +1,26 @@
-// CDownloadUtility: the core library's front end to the download library. This build keeps
-// the list rows whose downloads the user cancelled; the transfer operations start nothing
-// and report that nothing was started.
+// CDownloadUtility: the core library's front end to the download library Zarvil.dll, bound by
+// name at run time. It starts blocking and queued downloads, turns the library's events into
+// the status codes of CGlobalData::OnMyDownloadCallback, stops downloads, keeps the list rows
+// whose downloads the user cancelled and the download cache "Tools\DriverDownloadCache.dat".
 #pragma once
 
 #include <windows.h>
 #include <afx.h>
 #include <afxmt.h>
+#include <map>
 #include <vector>
 #include "TessaroEntryApi.h"
 
 // One download started with DownloadFileX.
 struct tagRUNNINGDOWNLOAD {
     CString strUrl;
-    CString strFolder;
+    CString strFolder;    // as the caller passed it
     CString strFileName;
     DWORD dwTaskId;
 };
+
+// DownloadFileX: the package is complete on disk, nothing was started.
+#define DOWNLOAD_ID_IN_CACHE 0xFFFFFFFF
 
 class TESSAROENTRY_API CDownloadUtility {
 public:
@@ -34,6 +39,10 @@ public:
     void ClearCancelDownloadArray();
     BOOL FindCancelDownloadArray(UINT row);
 
+    // Events of a task can arrive before its caller has registered the task with
+    // CGlobalData::AddDriverTask; they are held and handed on from here once it has.
+    void OnTaskRegistered(DWORD id);
+
     CCriticalSection m_lockTasks;
     CCriticalSection m_lockCancel;
     std::vector<tagRUNNINGDOWNLOAD> m_vecTasks;
@@ -41,8 +50,33 @@ public:
 
     static CDownloadUtility* m_pDownloadUtility;
 
+protected:
+    BOOL GetCacheDownloadString(const char* url, const char* folder, CString& line);
+    BOOL IsFileDownload(const char* line);
+    void ExchageSpeed(DWORD bytesPerSecond, CString& text);
+
 private:
+    struct HeldEvent {
+        int nEvent;
+        double dValue;
+        DWORD dwExtra;
+    };
+
     CDownloadUtility();
     CDownloadUtility(const CDownloadUtility&);
     CDownloadUtility& operator=(const CDownloadUtility&);
+
+    static void __cdecl OnZarvilEvent(DWORD id, int event, double value, DWORD extra);
+    static UINT WINAPI OnDownloadStoped(LPVOID id);
+
+    BOOL HoldIfUnregistered(DWORD id, int event, double value, DWORD extra);
+    void Deliver(DWORD id, int event, double value, DWORD extra);
+    void RecordCompletion(DWORD id, DWORD size);
+    void ForgetTask(DWORD id);
+
+    // Guards the held events, the count of starts under way and the finished ids.
+    CCriticalSection m_lockEarly;
+    std::map<DWORD, std::vector<HeldEvent> > m_mapHeld;
+    std::vector<DWORD> m_vecFinished;
+    int m_nStarting;
 };

@@ -155,6 +155,21 @@ public:
     CString GetCurrentDriverFlags();
     void OnInstallAppend(std::vector<CString>& ids);
 
+    // Usage reports to the logging client; none is sent while it is null, and all but the
+    // start report are skipped in run mode 1.
+    void Log_Startup(UINT count);
+    void Log_Download(const char* name, const char* id, const char* buttonType);
+    void Log_Install(const char* name, const char* id);
+    void Log_Hardware(const char* hardwareId, const char* deviceName, const char* problemCode);
+    void Log_Software(const char* name, const char* version);
+    void Log_HDConfig(const char* cpu, const char* mem, const char* video, const char* disk,
+                      const char* sound, const char* network, const char* bluetooth,
+                      const char* camera, const char* fingerprint, const char* display,
+                      const char* battery, const char* cdrom, const char* bios, const char* usb,
+                      const char* port, const char* mic, const char* os, const char* bootTime,
+                      const char* model, const char* ie);
+    void Log_PluginsInstall(const char* installFlag, const char* version);
+
     // Data members: order, types and meaning are shared with the main program.
     CString m_strDownloadPath;
     int m_nSystemId;

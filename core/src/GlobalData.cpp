@@ -181,11 +181,21 @@ void CGlobalData::AddDriverTask(tagTASKDRIVERINFO* task)
 {
     if (task == NULL)
         return;
-    EnterCriticalSection(&m_csTask);
-    bool inserted = m_mapTasks.insert(std::make_pair(task->dwTaskId, task)).second;
-    LeaveCriticalSection(&m_csTask);
-    if (!inserted)
+    // 0 (nothing started) and 0xFFFFFFFF (already in the download cache) are no tasks: no
+    // event will ever come to remove such a record.
+    DWORD id = task->dwTaskId;
+    if (id == 0 || id == DOWNLOAD_ID_IN_CACHE) {
         delete task;
+        return;
+    }
+    EnterCriticalSection(&m_csTask);
+    bool inserted = m_mapTasks.insert(std::make_pair(id, task)).second;
+    LeaveCriticalSection(&m_csTask);
+    if (!inserted) {
+        delete task;
+        return;
+    }
+    CDownloadUtility::Instance()->OnTaskRegistered(id);
 }
 
 void CGlobalData::DeleteDriverTask(DWORD id)
