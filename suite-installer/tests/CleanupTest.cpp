@@ -24,14 +24,6 @@ std::wstring ProgramFilesX86() {
     return buf;
 }
 
-std::wstring TempFolder(const wchar_t* name) {
-    WCHAR temp[MAX_PATH];
-    GetTempPathW(MAX_PATH, temp);
-    std::wstring f = std::wstring(temp) + name;
-    CreateDirectoryW(f.c_str(), NULL);
-    return f;
-}
-
 void Touch(const std::wstring& path, DWORD attributes = FILE_ATTRIBUTE_NORMAL) {
     HANDLE f = CreateFileW(path.c_str(), GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, attributes, NULL);
     DWORD n;
@@ -170,7 +162,7 @@ TEST_F(SuiteFolders, FolderWithADotFolderInsideStays) {
 }
 
 TEST_F(SuiteFolders, DeleteFolderTreeRefusesEverythingButAProgramFolder) {
-    std::wstring outside = TempFolder((L"SuiteOutside" + Pid()).c_str());
+    std::wstring outside = OwnTempFolder(L"SuiteOutside");
     Touch(outside + L"\\keep.txt");
     WCHAR windows[MAX_PATH];
     GetWindowsDirectoryW(windows, MAX_PATH);
@@ -201,7 +193,7 @@ TEST_F(SuiteFolders, DeleteFolderTreeRefusesEverythingButAProgramFolder) {
 
 // A mount point inside the product's folder must not lead the deletion elsewhere.
 TEST_F(SuiteFolders, JunctionInsideIsNotFollowed) {
-    std::wstring outside = TempFolder((L"SuiteJunctionTarget" + Pid()).c_str());
+    std::wstring outside = OwnTempFolder(L"SuiteJunctionTarget");
     Touch(outside + L"\\precious.txt");
     std::wstring tree = root + L"\\Linked";
     CreateDirectoryW(tree.c_str(), NULL);
@@ -292,7 +284,7 @@ class SuiteSiblings : public ::testing::Test {
 protected:
     std::wstring folder, log;
     void SetUp() override {
-        folder = TempFolder((L"SuiteSiblings" + Pid()).c_str());
+        folder = OwnTempFolder(L"SuiteSiblings");
         log = folder + L"\\suite-calls.log";
         DeleteFileW(log.c_str());
         Settings().siblingCloseTimeoutMs = 500;
@@ -336,7 +328,7 @@ protected:
     SC_HANDLE manager = NULL, service = NULL;
     std::wstring folder;
     void SetUp() override {
-        folder = TempFolder((L"SuiteService" + Pid()).c_str());
+        folder = OwnTempFolder(L"SuiteService");
         DeleteFileW((folder + L"\\suite-calls.log").c_str());
         std::wstring exe = CopyStandIn(folder, L"Meskar.exe");
         manager = OpenSCManagerW(NULL, NULL, SC_MANAGER_ALL_ACCESS);
@@ -400,7 +392,7 @@ TEST(SuiteServiceMsi, EnableMsiServiceLeavesTheInstallerServiceOnDemand) {
 // somewhere the installer must not delete.
 TEST(SuiteOldProduct, RemoveOldRemoteProductCleansEachFormAndSparesForeignFolders) {
     const std::wstring uninstallRoot = L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\";
-    std::wstring outside = TempFolder((L"SuiteOldOutside" + Pid()).c_str());
+    std::wstring outside = OwnTempFolder(L"SuiteOldOutside");
     struct Row {
         const char* name;
         LPCWSTR product;

@@ -87,11 +87,8 @@ protected:
         SetDownloadTaskEndHook(&OnEnd);
     }
     void SetUp() override {
-        WCHAR temp[MAX_PATH];
-        GetTempPathW(MAX_PATH, temp);
         // Per process: server paths are shared by every test program, files need not be.
-        folder = std::wstring(temp) + L"suite_download_" + std::to_wstring(GetCurrentProcessId()) + L"\\";
-        CreateDirectoryW(folder.c_str(), NULL);
+        folder = OwnTempFolder(L"suite_download_") + L"\\";
         DownloadTimings().chunkPauseMs = 5;
     }
     std::wstring Target(const wchar_t* name) { return folder + name; }

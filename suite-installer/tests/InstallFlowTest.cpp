@@ -71,10 +71,7 @@ protected:
         }
         WriteAll(Wide(dir) + L"\\OrsenaSetup.msi", ReadAll(fixture));
 
-        WCHAR temp[MAX_PATH];
-        GetTempPathW(MAX_PATH, temp);
-        downloads = std::wstring(temp) + L"suite_flow_" + Pid() + L"\\";
-        CreateDirectoryW(downloads.c_str(), NULL);
+        downloads = OwnTempFolder(L"suite_flow_") + L"\\";
         DeleteFileW((downloads + L"OrsenaSetup.msi").c_str());
         DeleteFileW((downloads + L"OrsenaSetup.msitmp").c_str());
         SuiteSettings& s = Settings();

@@ -19,6 +19,16 @@ inline std::wstring BinFolder() {
     return s.substr(0, s.rfind(L'\\') + 1);
 }
 
+// A folder under %TEMP% that is this test process's own: the prefix and the process id,
+// without a closing backslash. Made when missing.
+inline std::wstring OwnTempFolder(const wchar_t* prefix) {
+    WCHAR temp[MAX_PATH];
+    GetTempPathW(MAX_PATH, temp);
+    std::wstring folder = std::wstring(temp) + prefix + Pid();
+    CreateDirectoryW(folder.c_str(), NULL);
+    return folder;
+}
+
 inline bool Exists(const std::wstring& p) { return GetFileAttributesW(p.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
 // The whole file; empty when it cannot be opened with the given sharing.
