@@ -8,6 +8,7 @@
 #include <afx.h>
 #include <afxmt.h>
 #include <map>
+#include <set>
 #include <vector>
 #include "TessaroEntryApi.h"
 
@@ -74,9 +75,10 @@ private:
     void RecordCompletion(DWORD id, DWORD size);
     void ForgetTask(DWORD id);
 
-    // Guards the held events, the count of starts under way and the finished ids.
+    // Guards the held events, the registered and finished ids and the count of starts under way.
     CCriticalSection m_lockEarly;
     std::map<DWORD, std::vector<HeldEvent> > m_mapHeld;
+    std::set<DWORD> m_setRegistered;
     std::vector<DWORD> m_vecFinished;
     int m_nStarting;
 };

@@ -197,9 +197,10 @@ BOOL CDownloadUtility::HoldIfUnregistered(DWORD id, int event, double value, DWO
     CSingleLock early(&m_lockEarly, TRUE);
     std::map<DWORD, std::vector<HeldEvent> >::iterator held = m_mapHeld.find(id);
     if (held == m_mapHeld.end()) {
-        if (std::find(m_vecFinished.begin(), m_vecFinished.end(), id) != m_vecFinished.end())
-            return FALSE;
-        if (CGlobalData::Instance()->GetDriverTaskIndex(id) != -1)
+        // The task map's own lock is never taken under this one (the main program may hold it
+        // while it starts downloads): registrations are tracked here.
+        if (m_setRegistered.count(id) != 0 ||
+            std::find(m_vecFinished.begin(), m_vecFinished.end(), id) != m_vecFinished.end())
             return FALSE;
         BOOL ours = m_nStarting > 0;
         if (!ours) {
@@ -229,6 +230,7 @@ void CDownloadUtility::OnTaskRegistered(DWORD id)
         std::vector<HeldEvent> events;
         {
             CSingleLock early(&m_lockEarly, TRUE);
+            m_setRegistered.insert(id);
             std::map<DWORD, std::vector<HeldEvent> >::iterator held = m_mapHeld.find(id);
             if (held == m_mapHeld.end())
                 return;
@@ -247,6 +249,7 @@ void CDownloadUtility::Deliver(DWORD id, int event, double value, DWORD extra)
 {
     if (IsFinalDownloadEvent(event, value)) {
         CSingleLock early(&m_lockEarly, TRUE);
+        m_setRegistered.erase(id);
         if (std::find(m_vecFinished.begin(), m_vecFinished.end(), id) == m_vecFinished.end()) {
             if (m_vecFinished.size() >= kFinishedKept)
                 m_vecFinished.erase(m_vecFinished.begin());
