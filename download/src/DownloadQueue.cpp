@@ -4,7 +4,6 @@
 #include <cstring>
 #include <string>
 #include "HttpDownload.h"
-#include "ProxyText.h"
 
 namespace zarvil {
 
@@ -185,10 +184,7 @@ unsigned __stdcall SpeedReporter(void* p) {
 int DownloadWorker(tagDOWNLOADTASK* task, DownloadNotifyProc callback, DWORD taskId, const char* proxy,
                    int* status) {
     CHttpDownload transfer;
-    if (proxy) {
-        ProxyAddress address = SplitProxyText(proxy);
-        transfer.SetProxyInfo(address.host.c_str(), address.port, "", "");
-    }
+    transfer.SetProxyText(proxy);
     if (!task) return 11;
 
     char localPath[MAX_PATH];

@@ -7,7 +7,6 @@
 #include "HttpDownload.h"
 #include "LibraryState.h"
 #include "Md5.h"
-#include "ProxyText.h"
 #include "Zarvil.h"
 #include "ZarvilShutdown.h"
 
@@ -104,10 +103,7 @@ bool __cdecl CheckoutFileByMD5(const char* path, const char* expectedDigest) {
 DWORD __cdecl GetDownloadFileSize(const char* url, const char* proxy) {
     if (!IsText(url) || !Fits(url)) return 0;
     CHttpDownload transfer;
-    if (proxy) {
-        ProxyAddress address = SplitProxyText(proxy);
-        transfer.SetProxyInfo(address.host.c_str(), address.port, "", "");
-    }
+    transfer.SetProxyText(proxy);
     return transfer.QueryRemoteSize(url);
 }
 

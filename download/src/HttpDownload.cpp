@@ -1,4 +1,5 @@
 #include "HttpDownload.h"
+#include "ProxyText.h"
 #include <io.h>
 #include <process.h>
 #include <cstring>
@@ -50,6 +51,12 @@ void CHttpDownload::SetProxyInfo(const char* host, WORD port, const char* user, 
     m_wProxyPort = port;
     lstrcpynA(m_szUserName, user ? user : "", sizeof m_szUserName);
     lstrcpynA(m_szPassword, password ? password : "", sizeof m_szPassword);
+}
+
+void CHttpDownload::SetProxyText(const char* proxy) {
+    if (!proxy) return;
+    ProxyAddress address = SplitProxyText(proxy);
+    SetProxyInfo(address.host.c_str(), address.port, "", "");
 }
 
 void CHttpDownload::SetTask(const char* url, const char* localPath, HANDLE endEvent, DownloadNotifyProc callback,

@@ -19,6 +19,8 @@ public:
     CHttpDownload& operator=(const CHttpDownload&) = delete;
 
     void SetProxyInfo(const char* host, WORD port, const char* user, const char* password);
+    // The exports' proxy text, without credentials; NULL keeps the system's Internet settings.
+    void SetProxyText(const char* proxy);
     void SetTask(const char* url, const char* localPath, HANDLE endEvent, DownloadNotifyProc callback,
                  DWORD taskId, int timeout);
     BOOL Start();
