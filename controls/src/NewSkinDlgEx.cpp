@@ -209,14 +209,16 @@ CRect CNewSkinDlgEx::CustomButtonRect(int i) {
   POSITION pos = m_sysButtons.FindIndex(i);
   if (!pos)
     return CRect(0, 0, 0, 0);
-  CRect window;
-  GetWindowRect(&window);
+  CRect window(0, 0, 0, 0);
+  if (m_hWnd)
+    GetWindowRect(&window);
   return OnWindow(m_sysButtons.GetAt(pos)->rect, window.Width());
 }
 
 CRect CNewSkinDlgEx::GetButtonRect(int nButton) {
-  CRect window;
-  GetWindowRect(&window);
+  CRect window(0, 0, 0, 0);
+  if (m_hWnd)
+    GetWindowRect(&window);
   int w = window.Width();
   switch (nButton) {
     case 0:
@@ -224,7 +226,7 @@ CRect CNewSkinDlgEx::GetButtonRect(int nButton) {
     case 1:
       if (m_imgMax.IsNull())
         return CRect(0, 0, 0, 0);
-      return (IsZoomed() && !m_imgRestore.IsNull()) ? OnWindow(m_rcRestore, w) : OnWindow(m_rcMax, w);
+      return (m_hWnd && IsZoomed() && !m_imgRestore.IsNull()) ? OnWindow(m_rcRestore, w) : OnWindow(m_rcMax, w);
     case 2:
       return m_imgMin.IsNull() ? CRect(0, 0, 0, 0) : OnWindow(m_rcMin, w);
     default:

@@ -49,18 +49,18 @@ def write_bmp(path, img):
         f.write(header + info + data)
 
 
-def write_png(path, img):
+def write_png(path, img, alpha=True):
     h, w = len(img), len(img[0])
     raw = bytearray()
     for y in range(h):
         raw.append(0)
         for px in img[y]:
-            raw += bytes(px if len(px) == 4 else px + (255,))
+            raw += bytes((px if len(px) == 4 else px + (255,)) if alpha else px[:3])
 
     def chunk(tag, body):
         return struct.pack(">I", len(body)) + tag + body + struct.pack(">I", zlib.crc32(tag + body) & 0xFFFFFFFF)
 
-    png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 6, 0, 0, 0))
+    png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 6 if alpha else 2, 0, 0, 0))
     png += chunk(b"IDAT", zlib.compress(bytes(raw), 9)) + chunk(b"IEND", b"")
     with open(path, "wb") as f:
         f.write(png)
@@ -242,6 +242,11 @@ def main():
     write_bmp(os.path.join(skins, "min.bmp"), strip(3, 27, 22, PLAIN, glyph_min))
     write_bmp(os.path.join(skins, "custom.bmp"), strip(3, 44, 22, CUSTOM))
     write_bmp(os.path.join(skins, "CommonButton.bmp"), common_button())
+    fixtures = os.path.join(ROOT, "tests", "fixtures")
+    os.makedirs(fixtures, exist_ok=True)
+    write_png(os.path.join(fixtures, "alpha.png"), [[(200, 100, 50, 128), (10, 20, 30, 255)]])
+    write_png(os.path.join(fixtures, "rgb.png"), [[(200, 100, 50), (10, 20, 30)]], alpha=False)
+    write_png(os.path.join(fixtures, "icon.png"), canvas(8, 8, (255, 255, 255, 255)))
     for name, text in THEMES.items():
         with open(os.path.join(skins, name), "wb") as f:
             f.write(text.encode("gb2312"))

@@ -1,0 +1,9 @@
+#pragma once
+#define IDD_RESIZABLE 100
+#define IDD_FIXED 101
+#define IDC_LABEL 1002
+#define IDC_EDIT 1003
+#define IDC_EDIT_OFF 1004
+#define IDR_ALPHA_PNG 300
+#define IDR_RGB_PNG 301
+#define IDR_ICON_PNG 302
