@@ -100,6 +100,29 @@ TEST(CoreDownloadEndToEnd, ACatalogueEntrysPackageIsDownloadedRecordedAndReporte
     data->m_strDiskFolder = savedDisk;
 }
 
+TEST(CoreDownloadRealLibrary, APackageOfAnotherLengthIsFetchedAgainAndRecordedOnce)
+{
+    RecorderWindow window;
+    CDownloadUtility* downloads = CDownloadUtility::Instance();
+    std::string package = Package(20000);
+    std::string url = Served(ServedFolder() + "again.bin", package);
+    std::string folder = TestFolder(CaseName());
+    for (int round = 0; round < 2; ++round) {
+        DWORD id = downloads->DownloadFileX(url.c_str(), folder.c_str(), NULL);
+        ASSERT_NE(id, 0u) << round;
+        ASSERT_NE(id, (DWORD)DOWNLOAD_ID_IN_CACHE) << round;
+        CGlobalData::Instance()->AddDriverTask(NewTask(id, 7));
+        ASSERT_TRUE(window.PumpUntil([id] { return Finished(id); }, 60000)) << round;
+        EXPECT_EQ(ProgressTexts(id).back(), "0|20000") << round;
+        EXPECT_TRUE(ReadText(folder + "again.bin") == package) << round;
+        EXPECT_TRUE(downloads->IsDownloadExsit(url.c_str(), folder.c_str())) << round;
+        // Damaged on disk: no longer counts as downloaded.
+        WriteText(folder + "again.bin", package + "x");
+        EXPECT_FALSE(downloads->IsDownloadExsit(url.c_str(), folder.c_str())) << round;
+    }
+    EXPECT_EQ(CacheLinesWith(url + "|"), 1);
+}
+
 TEST(CoreDownloadRealLibrary, AMissingPackageFailsForGoodAndIsNotRecorded)
 {
     RecorderWindow window;
