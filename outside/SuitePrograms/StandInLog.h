@@ -6,17 +6,19 @@
 
 #include <string>
 
-inline std::wstring StandInFolder() {
+inline std::wstring StandInPath() {
     WCHAR path[MAX_PATH] = {};
     GetModuleFileNameW(NULL, path, MAX_PATH);
-    std::wstring s = path;
+    return path;
+}
+
+inline std::wstring StandInFolder() {
+    std::wstring s = StandInPath();
     return s.substr(0, s.rfind(L'\\') + 1);
 }
 
 inline std::wstring StandInName() {
-    WCHAR path[MAX_PATH] = {};
-    GetModuleFileNameW(NULL, path, MAX_PATH);
-    std::wstring s = path;
+    std::wstring s = StandInPath();
     return s.substr(s.rfind(L'\\') + 1);
 }
 
