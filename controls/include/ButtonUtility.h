@@ -109,6 +109,8 @@ class CONTROLS_CLASS CButtonUtility {
   COLORREF m_crText;
   COLORREF m_crCheckedText;
   CString m_strTitle;
+  // The owner window the running watch was started on (a dialog shown again has a new one).
+  HWND m_hWatchWnd;
 
   CButtonUtility(const CButtonUtility&) = delete;
   CButtonUtility& operator=(const CButtonUtility&) = delete;

@@ -24,7 +24,7 @@ CButtonUtility::CButtonUtility(CWnd* pOwner)
       m_pOwner(pOwner), m_pStrip(NULL), m_pCheckImage(NULL), m_pIcon(NULL), m_bKeyed(TRUE), m_bOwnStrip(FALSE),
       m_bOwnCheck(FALSE), m_nState(0), m_bChecked(FALSE), m_bCheckStyle(FALSE), m_nIconPos(0),
       m_bTimerRunning(FALSE), m_bVisible(TRUE), m_nCellWidth(0), m_nCellHeight(0), m_bMouseDown(FALSE),
-      m_nStyle(0), m_crText(RGB(0, 0, 0)), m_crCheckedText(RGB(0, 0, 0)) {
+      m_nStyle(0), m_crText(RGB(0, 0, 0)), m_crCheckedText(RGB(0, 0, 0)), m_hWatchWnd(NULL) {
   ::SetRectEmpty(&m_rect);
   if (controls::IsNtSixOrLater()) {
     controls::CreateSimpleFont(m_linkFont, -13, FW_NORMAL, "微软雅黑", TRUE, FF_SWISS);
@@ -64,22 +64,26 @@ void CButtonUtility::Repaint() {
 }
 
 void CButtonUtility::StartWatch() {
-  if (m_bTimerRunning || !m_pOwner)
+  if (!m_pOwner)
     return;
   HWND hOwner = m_pOwner->GetSafeHwnd();
-  if (!::IsWindow(hOwner))
+  if (m_bTimerRunning && m_hWatchWnd != hOwner)
+    StopWatch();
+  if (m_bTimerRunning || !::IsWindow(hOwner))
     return;
   int& users = TimerUsers()[hOwner];
   if (users++ == 0)
     ::SetTimer(hOwner, BUTTON_UTILITY_TIMER, 200, NULL);
   m_bTimerRunning = TRUE;
+  m_hWatchWnd = hOwner;
 }
 
 void CButtonUtility::StopWatch() {
   if (!m_bTimerRunning)
     return;
   m_bTimerRunning = FALSE;
-  HWND hOwner = m_pOwner ? m_pOwner->GetSafeHwnd() : NULL;
+  HWND hOwner = m_hWatchWnd;
+  m_hWatchWnd = NULL;
   std::map<HWND, int>& all = TimerUsers();
   std::map<HWND, int>::iterator it = all.find(hOwner);
   if (it == all.end())
