@@ -220,6 +220,20 @@ TEST_F(ButtonFixture, DefaultCheckAndRadioImagesComeFromTheLibrary) {
   EXPECT_EQ(ColourText(RGB(1, 2, 3)), ColourText(radioOn.Pixel(0, 0))) << "transparent corner";
 }
 
+TEST(ButtonImages, LibraryBitmapsReachTheProgramThroughTheResourceChain) {
+  struct { UINT id; int w, h; } bitmaps[] = {{150, 60, 16}, {5000, 26, 13}, {5001, 26, 13}};
+  for (const auto& b : bitmaps) {
+    CBitmap bitmap;
+    ASSERT_TRUE(bitmap.LoadBitmap(b.id)) << b.id;
+    BITMAP info = {};
+    bitmap.GetBitmap(&info);
+    EXPECT_EQ(b.w, info.bmWidth) << b.id;
+    EXPECT_EQ(b.h, info.bmHeight) << b.id;
+  }
+  HINSTANCE hModule = AfxFindResourceHandle(MAKEINTRESOURCE(5003), "PNG");
+  EXPECT_EQ(::GetModuleHandleA("Controls.dll"), hModule);
+}
+
 TEST(ButtonImages, PngLoadingPremultipliesOnlyImagesWithAlpha) {
   CString folder = TempFolder();
   WriteBytes(folder + "alpha.png", ResourceBytes(IDR_ALPHA_PNG, "PNG"));

@@ -150,6 +150,9 @@ TEST(SkinDialog, NonClientHitTestTable) {
     EXPECT_EQ(c.resizable, resizable.HitAt(c.x, c.y)) << c.name;
     EXPECT_EQ(c.fixed, fixed.HitAt(c.x, c.y)) << c.name;
   }
+  // Caption buttons get the hand cursor.
+  EXPECT_TRUE(resizable.SendMessage(WM_SETCURSOR, (WPARAM)resizable.m_hWnd, MAKELPARAM(HTCLOSE, WM_MOUSEMOVE)));
+  EXPECT_TRUE(resizable.SendMessage(WM_SETCURSOR, (WPARAM)resizable.m_hWnd, MAKELPARAM(27000, WM_MOUSEMOVE)));
   // The system caption and its buttons are gone; the resize frame stays.
   EXPECT_EQ(0u, resizable.GetStyle() & (WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX));
   EXPECT_NE(0u, resizable.GetStyle() & WS_THICKFRAME);
