@@ -268,9 +268,18 @@ class TimerHost : public HostWnd {
  public:
   std::vector<CButtonUtility*> buttons;
   int ticks = 0;
+  // Keeps this button under the real cursor, as if the cursor rested on it (other programs of
+  // the test run may move the cursor).
+  CButtonUtility* underCursor = NULL;
   afx_msg void OnTimer(UINT_PTR nIDEvent) {
     if (nIDEvent == BUTTON_UTILITY_TIMER)
       ++ticks;
+    if (underCursor) {
+      CPoint cursor;
+      ::GetCursorPos(&cursor);
+      ScreenToClient(&cursor);
+      underCursor->MoveWnd(cursor.x - 50, cursor.y - 15, 100, 30);
+    }
     for (CButtonUtility* p : buttons)
       p->OnTimer((UINT)nIDEvent);
   }
@@ -295,6 +304,7 @@ TEST(ButtonTimer, OneButtonGoingBackToNormalKeepsTheWatchOfTheOthers) {
   a.OnMouseMove(0, CPoint(10, 10));   // A starts the timer
   a.OnMouseMove(0, CPoint(150, 15));  // and drops back to normal: its next tick stops its watch
   b.OnMouseMove(0, CPoint(150, 15));
+  host.underCursor = &b;
   ASSERT_EQ(0, a.GetState());
   ASSERT_EQ(1, b.GetState());
 
@@ -302,7 +312,11 @@ TEST(ButtonTimer, OneButtonGoingBackToNormalKeepsTheWatchOfTheOthers) {
   EXPECT_EQ(1, b.GetState());
 
   // B now leaves: the running timer brings it back to normal and then stops.
-  b.MoveWnd(200, 0, 100, 30);
+  host.underCursor = NULL;
+  CPoint now;
+  ::GetCursorPos(&now);
+  host.ScreenToClient(&now);
+  b.MoveWnd(now.x + 500, now.y + 500, 100, 30);
   ASSERT_TRUE(PumpUntil(2000, [&]() { return b.GetState() == 0; }));
   int ticks = host.ticks;
   PumpFor(600);
