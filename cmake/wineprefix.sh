@@ -5,7 +5,7 @@
 set -eu
 build=$1
 export WINEPREFIX=$build/wineprefix WINEARCH=win64 WINEDEBUG=-all LC_ALL=zh_CN.UTF-8 LANG=zh_CN.UTF-8
-export WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=;mshtml="
+export WINEDLLOVERRIDES="winemenubuilder.exe=d;winedbg.exe=d;mscoree=;mshtml="
 [ -f "$WINEPREFIX/.ready" ] && exit 0
 exec 9>"$build/.wineprefix.lock"; flock 9
 [ -f "$WINEPREFIX/.ready" ] && exit 0
