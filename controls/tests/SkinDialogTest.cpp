@@ -2,6 +2,7 @@
 // hosted buttons, control colours and GDI use over many repaints.
 #include <gtest/gtest.h>
 
+#include <FlatEditX.h>
 #include <NewSkinDlgEx.h>
 
 #include <vector>
@@ -314,6 +315,15 @@ TEST(SkinDialog, ControlColourBrushesAreCachedAndFollowTheBackground) {
 
   EXPECT_EQ(RGB(255, 255, 255), colourOf((HBRUSH)dlg.SendMessage(WM_CTLCOLOREDIT, (WPARAM)hDC, (LPARAM)hEdit)));
   EXPECT_EQ(RGB(240, 240, 242), colourOf((HBRUSH)dlg.SendMessage(WM_CTLCOLOREDIT, (WPARAM)hDC, (LPARAM)hEditOff)));
+
+  // A flat edit colours itself first; the dialog's colouring follows and keeps its text colour.
+  CFlatEditX flat;
+  ASSERT_TRUE(flat.SubclassWindow(hEdit));
+  ::SetTextColor(hDC, RGB(0, 0, 0));
+  HBRUSH edit = (HBRUSH)dlg.SendMessage(WM_CTLCOLOREDIT, (WPARAM)hDC, (LPARAM)hEdit);
+  EXPECT_EQ(RGB(30, 30, 30), ::GetTextColor(hDC));
+  EXPECT_EQ(RGB(255, 255, 255), ::GetBkColor(hDC));
+  EXPECT_EQ(RGB(255, 255, 255), colourOf(edit));
 
   int before = GdiObjectCount();
   for (int i = 0; i < 1000; ++i) {
