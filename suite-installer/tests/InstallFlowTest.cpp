@@ -271,6 +271,9 @@ protected:
         home = ProgramFilesX86() + L"\\OrsenaResponseTest" + Pid();
         CreateDirectoryW(home.c_str(), NULL);
         CreateDirectoryW((home + L"\\orsena home").c_str(), NULL);
+        // The library stays loaded, so the folder outlives its process; an earlier process with
+        // the same id may have left one here.
+        DeleteFileW((home + L"\\orsena home\\Dunmore.dll").c_str());
         CopyFileW((BinFolder() + L"suite-fixtures\\WebService.cfg").c_str(),
                   (home + L"\\orsena home\\WebService.cfg").c_str(), FALSE);
         RunState() = SuiteState();
