@@ -4,7 +4,6 @@
 #include <wchar.h>
 
 #include "DownloadEngine.h"
-#include "FileHandle.h"
 
 namespace {
 
@@ -219,8 +218,8 @@ unsigned CHttpDownload::QueryRemoteSize(LPCWSTR url) {
     return size;
 }
 
-int CHttpDownload::FailAttempt(HANDLE file, LPCWSTR tempPath, unsigned start) {
-    if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
+int CHttpDownload::FailAttempt(FileHandle& file, LPCWSTR tempPath, unsigned start) {
+    file.Reset();
     CloseRequest();
     if (start == 0) DeleteFileW(tempPath);
     return kFailed;
@@ -235,10 +234,9 @@ int CHttpDownload::TransferFile() {
                                      FILE_ATTRIBUTE_NORMAL, NULL));
         if (!probe.IsValid()) return kFailed;
     }
-    HANDLE file = CreateFileW(tempPath, FILE_APPEND_DATA, 0, NULL, OPEN_EXISTING,
-                              FILE_ATTRIBUTE_NORMAL, NULL);
-    if (file == INVALID_HANDLE_VALUE) return kFailed;
-    unsigned start = GetFileSize(file, NULL);
+    FileHandle file(CreateFileW(tempPath, FILE_APPEND_DATA, 0, NULL, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, NULL));
+    if (!file.IsValid()) return kFailed;
+    unsigned start = GetFileSize(file.Get(), NULL);
     m_bytesDone = m_received = m_total = start;
 
     unsigned size = QueryRemoteSize(m_url);
@@ -254,7 +252,7 @@ int CHttpDownload::TransferFile() {
     }
 
     if (start == size) {
-        CloseHandle(file);
+        file.Reset();
         DeleteFileW(m_targetPath);
         return MoveFileW(tempPath, m_targetPath) ? kDone : kFailed;
     }
@@ -272,7 +270,7 @@ int CHttpDownload::TransferFile() {
             continue;
         }
         if (status == HTTP_STATUS_DENIED) {
-            CloseHandle(file);  // a refused login keeps what was already fetched
+            file.Reset();  // a refused login keeps what was already fetched
             CloseRequest();
             return kFailed;
         }
@@ -284,7 +282,7 @@ int CHttpDownload::TransferFile() {
         if (status == HTTP_STATUS_NOT_FOUND) m_got404 = true;
         if (status == 416) {
             // The partial file is longer than what the server has now: it is stale, not done.
-            CloseHandle(file);
+            file.Reset();
             CloseRequest();
             DeleteFileW(tempPath);
             return kFailed;
@@ -295,9 +293,9 @@ int CHttpDownload::TransferFile() {
     if (start > 0 && m_lastStatus == HTTP_STATUS_OK) {
         // The server ignored the range and sends the whole file: start the file over rather
         // than append a second copy to the part already here.
-        CloseHandle(file);
-        file = CreateFileW(tempPath, FILE_APPEND_DATA, 0, NULL, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, NULL);
-        if (file == INVALID_HANDLE_VALUE) return FailAttempt(file, tempPath, 0);
+        file.Reset();  // closed before it is opened again: it is not shared
+        file.Reset(CreateFileW(tempPath, FILE_APPEND_DATA, 0, NULL, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, NULL));
+        if (!file.IsValid()) return FailAttempt(file, tempPath, 0);
         start = 0;
         m_bytesDone = m_received = 0;
     }
@@ -319,8 +317,7 @@ int CHttpDownload::TransferFile() {
         }
         DWORD count = m_bytesRead;
         if (count == 0) {
-            CloseHandle(file);
-            file = INVALID_HANDLE_VALUE;
+            file.Reset();
             break;
         }
         m_bytesDone += count;
@@ -329,13 +326,13 @@ int CHttpDownload::TransferFile() {
         m_lastDataTick = GetTickCount();
         ReportProgress(count);
         DWORD written = 0;
-        if (!WriteFile(file, m_buffer, count, &written, NULL) || written != count) {
+        if (!WriteFile(file.Get(), m_buffer, count, &written, NULL) || written != count) {
             return FailAttempt(file, tempPath, start);
         }
         if (t.chunkPauseMs) Sleep(t.chunkPauseMs);
     }
     CloseRequest();
-    if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
+    file.Reset();
     if (IsTaskStopped(m_taskId)) return kStopped;  // the partial file stays for a later resume
     if (m_received < m_total) {
         DeleteFileW(m_targetPath);

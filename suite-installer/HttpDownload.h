@@ -5,6 +5,7 @@
 #include <wininet.h>
 
 #include "DownloadEngine.h"
+#include "FileHandle.h"
 
 class CHttpDownload {
 public:
@@ -36,7 +37,9 @@ private:
     unsigned QueryRemoteSize(LPCWSTR url);
     int TransferFile();
     void ReportProgress(unsigned count);
-    int FailAttempt(HANDLE file, LPCWSTR tempPath, unsigned start);
+    // Closes the file and the request; the temporary file goes unless it held data before the
+    // attempt (start > 0).
+    int FailAttempt(FileHandle& file, LPCWSTR tempPath, unsigned start);
     void TransferThread();
     static DWORD WINAPI TransferThreadProc(LPVOID self);
     static void CALLBACK RequestStatusCallback(HINTERNET, DWORD_PTR context, DWORD status,
