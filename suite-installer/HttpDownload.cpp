@@ -3,9 +3,95 @@
 #include <stdio.h>
 #include <wchar.h>
 
+#include <map>
+#include <new>
+
 #include "DownloadEngine.h"
 
+// One request's share with WinINet. A wait that times out leaves the operation running inside
+// WinINet, which later writes the read data, the byte count and the result into it and signals
+// the event: so it is never freed while an operation is out, only by that operation's
+// completion once the request has given it up.
+struct HttpRequestContext {
+    DWORD_PTR key;
+    HANDLE event;       // auto-reset
+    DWORD_PTR result;
+    DWORD bytesRead;
+    bool opening;       // the operation out opens the URL: its result is a request handle
+    bool pending;       // an operation was started and its completion has not come
+    bool abandoned;     // the request gave it up while pending
+    char buffer[2048];
+};
+
 namespace {
+
+// Contexts cross to WinINet as keys into this table, so that a completion for a context that
+// is already gone finds nothing instead of freed memory.
+struct ContextTable {
+    CRITICAL_SECTION lock;
+    std::map<DWORD_PTR, HttpRequestContext*> live;
+    DWORD_PTR lastKey = 0;
+    ContextTable() { InitializeCriticalSection(&lock); }
+};
+
+ContextTable& Contexts() {
+    static ContextTable* table = new ContextTable;  // never freed: completions may come at exit
+    return *table;
+}
+
+class ContextLock {
+public:
+    ContextLock() { EnterCriticalSection(&Contexts().lock); }
+    ~ContextLock() { LeaveCriticalSection(&Contexts().lock); }
+};
+
+HttpRequestContext* NewContext() {
+    HANDLE event = CreateEventW(NULL, FALSE, FALSE, NULL);
+    if (event == NULL) return NULL;
+    HttpRequestContext* c = new (std::nothrow) HttpRequestContext();
+    if (c == NULL) {
+        CloseHandle(event);
+        return NULL;
+    }
+    c->event = event;
+    ContextLock lock;
+    ContextTable& t = Contexts();
+    if (++t.lastKey == 0) ++t.lastKey;
+    c->key = t.lastKey;
+    t.live[c->key] = c;
+    return c;
+}
+
+// Under the table's lock.
+void FreeContext(HttpRequestContext* c) {
+    Contexts().live.erase(c->key);
+    CloseHandle(c->event);
+    delete c;
+}
+
+// The request is done with its context; one with an operation still out goes with its completion.
+void ReleaseContext(HttpRequestContext* c) {
+    if (c == NULL) return;
+    ContextLock lock;
+    if (c->pending) c->abandoned = true;
+    else FreeContext(c);
+}
+
+// Before an operation that may complete later.
+void BeginOperation(HttpRequestContext* c, bool opening) {
+    ContextLock lock;
+    ResetEvent(c->event);
+    c->result = 0;
+    c->bytesRead = 0;
+    c->opening = opening;
+    c->pending = true;
+}
+
+// The operation finished (or failed) at once: no completion will come for it.
+void EndedAtOnce(HttpRequestContext* c) {
+    ContextLock lock;
+    c->pending = false;
+}
 
 const DWORD kOpenFlags = 0x84000100;  // reload, no cache write, no-cache pragma
 
@@ -49,7 +135,6 @@ CHttpDownload::CHttpDownload() { InitializeCriticalSection(&m_lock); }
 
 CHttpDownload::~CHttpDownload() {
     Close();
-    if (m_context.event) CloseHandle(m_context.event);
     DeleteCriticalSection(&m_lock);
 }
 
@@ -69,8 +154,7 @@ int CHttpDownload::Start() {
     m_bytesDone = 0;
     m_stopEvent = CreateEventW(NULL, TRUE, FALSE, NULL);
     if (m_stopEvent == NULL) return 0;
-    if (m_context.event == NULL) m_context.event = CreateEventW(NULL, FALSE, FALSE, NULL);
-    if (m_context.event == NULL || !OpenInternet()) {
+    if (!OpenInternet()) {
         CloseHandle(m_stopEvent);
         m_stopEvent = NULL;
         return 0;
@@ -117,33 +201,48 @@ BOOL CHttpDownload::OpenInternet() {
     return m_internet != NULL;
 }
 
-void CALLBACK CHttpDownload::RequestStatusCallback(HINTERNET, DWORD_PTR context, DWORD status,
+void CALLBACK CHttpDownload::RequestStatusCallback(HINTERNET, DWORD_PTR key, DWORD status,
                                                    LPVOID info, DWORD) {
-    if (status != INTERNET_STATUS_REQUEST_COMPLETE || context == 0 || info == NULL) return;
+    if (status != INTERNET_STATUS_REQUEST_COMPLETE || key == 0 || info == NULL) return;
     const INTERNET_ASYNC_RESULT* r = (const INTERNET_ASYNC_RESULT*)info;
-    if (r->dwError >= 12000) return;
-    RequestContext* c = (RequestContext*)context;
-    c->result = r->dwResult;
-    SetEvent(c->event);
+    HINTERNET orphan = NULL;
+    {
+        ContextLock lock;
+        std::map<DWORD_PTR, HttpRequestContext*>::iterator it = Contexts().live.find(key);
+        if (it == Contexts().live.end()) return;
+        HttpRequestContext* c = it->second;
+        c->pending = false;
+        if (c->abandoned) {
+            // An open that came too late still made a request nobody holds.
+            if (c->opening && r->dwError < 12000) orphan = (HINTERNET)r->dwResult;
+            FreeContext(c);
+        } else if (r->dwError < 12000) {
+            c->result = r->dwResult;
+            SetEvent(c->event);
+        }
+    }
+    if (orphan) InternetCloseHandle(orphan);
 }
 
 BOOL CHttpDownload::WaitPending(DWORD ms) {
-    return WaitForSingleObject(m_context.event, ms) == WAIT_OBJECT_0 && m_context.result != 0;
+    return WaitForSingleObject(m_context->event, ms) == WAIT_OBJECT_0 && m_context->result != 0;
 }
 
 HINTERNET CHttpDownload::OpenRequest(LPCWSTR url, DWORD startOffset) {
     CloseRequest();
+    m_context = NewContext();
+    if (m_context == NULL) return NULL;
     InternetSetStatusCallbackW(m_internet, &CHttpDownload::RequestStatusCallback);
-    ResetEvent(m_context.event);
-    m_context.result = 0;
     WCHAR headers[96];
     swprintf(headers, 96, L"Accept: */*\r\nRange: bytes=%ld-\r\n\r\n", (long)startOffset);
-    HINTERNET h = InternetOpenUrlW(m_internet, url, headers, (DWORD)-1, kOpenFlags,
-                                   (DWORD_PTR)&m_context);
+    BeginOperation(m_context, true);
+    HINTERNET h = InternetOpenUrlW(m_internet, url, headers, (DWORD)-1, kOpenFlags, m_context->key);
     if (h == NULL && GetLastError() == ERROR_IO_PENDING) {
-        if (WaitForSingleObject(m_context.event, DownloadTimings().openWaitMs) == WAIT_OBJECT_0) {
-            h = (HINTERNET)m_context.result;
+        if (WaitForSingleObject(m_context->event, DownloadTimings().openWaitMs) == WAIT_OBJECT_0) {
+            h = (HINTERNET)m_context->result;
         }
+    } else {
+        EndedAtOnce(m_context);
     }
     m_request = h;
     return h;
@@ -154,6 +253,8 @@ void CHttpDownload::CloseRequest() {
         InternetCloseHandle(m_request);
         m_request = NULL;
     }
+    ReleaseContext(m_context);
+    m_context = NULL;
 }
 
 DWORD CHttpDownload::QueryStatus(HINTERNET request) {
@@ -174,11 +275,15 @@ BOOL CHttpDownload::AnswerChallenge(HINTERNET request, DWORD status) {
         SetAnsiOption(request, INTERNET_OPTION_PROXY_USERNAME, m_userName);
         SetAnsiOption(request, INTERNET_OPTION_PROXY_PASSWORD, m_password);
     }
-    ResetEvent(m_context.event);
-    m_context.result = 0;
+    BeginOperation(m_context, false);
     if (!HttpSendRequestW(request, NULL, 0, NULL, 0)) {
-        if (GetLastError() != ERROR_IO_PENDING || !WaitPending(DownloadTimings().openWaitMs)) return FALSE;
+        if (GetLastError() != ERROR_IO_PENDING) {
+            EndedAtOnce(m_context);
+            return FALSE;
+        }
+        return WaitPending(DownloadTimings().openWaitMs);
     }
+    EndedAtOnce(m_context);
     return TRUE;
 }
 
@@ -200,7 +305,7 @@ unsigned CHttpDownload::QueryRemoteSize(LPCWSTR url) {
         CloseRequest();
         return 0;
     }
-    ResetEvent(m_context.event);
+    ResetEvent(m_context->event);
     DWORD size = ContentLength(request);
     if (size > 0 && EndsWithExe(url)) {
         // A program must come as a program, not as an error page.
@@ -299,7 +404,7 @@ int CHttpDownload::TransferFile() {
         start = 0;
         m_bytesDone = m_received = 0;
     }
-    ResetEvent(m_context.event);
+    ResetEvent(m_context->event);
     DWORD length = ContentLength(request);
     m_contentLength = length;
     m_total = start + length;
@@ -307,15 +412,18 @@ int CHttpDownload::TransferFile() {
 
     const DownloadEngineTimings& t = DownloadTimings();
     while (!IsTaskStopped(m_taskId)) {
-        ResetEvent(m_context.event);
-        m_context.result = 0;
-        m_bytesRead = 0;
-        if (!InternetReadFile(request, m_buffer, sizeof m_buffer, &m_bytesRead)) {
-            if (GetLastError() != ERROR_IO_PENDING || !WaitPending(t.readWaitMs)) {
+        HttpRequestContext* c = m_context;
+        BeginOperation(c, false);
+        if (!InternetReadFile(request, c->buffer, sizeof c->buffer, &c->bytesRead)) {
+            if (GetLastError() != ERROR_IO_PENDING) {
+                EndedAtOnce(c);
                 return FailAttempt(file, tempPath, start);
             }
+            if (!WaitPending(t.readWaitMs)) return FailAttempt(file, tempPath, start);
+        } else {
+            EndedAtOnce(c);
         }
-        DWORD count = m_bytesRead;
+        DWORD count = c->bytesRead;
         if (count == 0) {
             file.Reset();
             break;
@@ -326,7 +434,7 @@ int CHttpDownload::TransferFile() {
         m_lastDataTick = GetTickCount();
         ReportProgress(count);
         DWORD written = 0;
-        if (!WriteFile(file.Get(), m_buffer, count, &written, NULL) || written != count) {
+        if (!WriteFile(file.Get(), c->buffer, count, &written, NULL) || written != count) {
             return FailAttempt(file, tempPath, start);
         }
         if (t.chunkPauseMs) Sleep(t.chunkPauseMs);

@@ -7,6 +7,9 @@
 #include "DownloadEngine.h"
 #include "FileHandle.h"
 
+// What one request shares with WinINet's completion callback (defined with the transfer).
+struct HttpRequestContext;
+
 class CHttpDownload {
 public:
     CHttpDownload();
@@ -21,11 +24,6 @@ public:
     unsigned GetReceived() const { return m_received; }
 
 private:
-    // A pending WinINet call completes into this; it lives as long as the request it serves.
-    struct RequestContext {
-        HANDLE event;
-        DWORD_PTR result;
-    };
     enum TransferResult { kFailed = 0, kDone = 1, kStopped = 2 };
 
     BOOL OpenInternet();
@@ -75,7 +73,7 @@ private:
     bool m_dataFlowed = false;
     DWORD m_lastDataTick = 0;
 
-    RequestContext m_context = {NULL, 0};
-    char m_buffer[2048];
-    DWORD m_bytesRead = 0;
+    // The current request's context, on the heap: an operation whose wait timed out still
+    // completes later, into memory that must stay valid after this object has moved on or gone.
+    HttpRequestContext* m_context = NULL;
 };

@@ -90,6 +90,7 @@ protected:
         // Per process: server paths are shared by every test program, files need not be.
         folder = OwnTempFolder(L"suite_download_") + L"\\";
         DownloadTimings().chunkPauseMs = 5;
+        DownloadTimings().readWaitMs = 1000;
     }
     std::wstring Target(const wchar_t* name) { return folder + name; }
     void Clean(const wchar_t* name) {
@@ -232,6 +233,27 @@ TEST_F(DownloadEngineTest, StalledReadFailsTheAttemptAndTheRetryCompletes) {
     ASSERT_EQ(0, WaitResult(task));
     EXPECT_EQ(GenPrefix(30029), ReadAll(Target(L"stall.bin")));
     EXPECT_GE(StandIn::RequestCount("/gen/30029.bin") - before, 4);
+}
+
+// A read that outlives its wait is given up, yet WinINet still finishes it later: that late
+// completion must land in memory that is still the engine's, after the retry has taken over
+// and after the task and its transfer object are gone.
+TEST_F(DownloadEngineTest, ReadGivenUpAfterItsWaitFinishesLaterWithoutHarm) {
+    DownloadTimings().readWaitMs = 100;
+    // The size query takes the first stalled answer; the data request's second read waits for
+    // the rest of the second, which comes (as an end) long after the task is over.
+    StandIn::SetFault("/gen/20011.bin", "stall", 1000, 2, 500, 2.0);
+    DWORD task = Queue("/gen/20011.bin", L"late.bin");
+    ASSERT_EQ(0, WaitResult(task));
+    EXPECT_EQ(GenPrefix(20011), ReadAll(Target(L"late.bin")));
+    // More tasks start and end meanwhile, so the first task's thread and stack are long gone.
+    for (const wchar_t* name : {L"late2.bin", L"late3.bin"}) {
+        EXPECT_EQ(0, WaitResult(Queue("/gen/20011.bin", name))) << name;
+    }
+    Sleep(2500);
+    DWORD again = Queue("/gen/20011.bin", L"late4.bin");
+    EXPECT_EQ(0, WaitResult(again));
+    EXPECT_EQ(GenPrefix(20011), ReadAll(Target(L"late4.bin")));
 }
 
 TEST_F(DownloadEngineTest, StoppedTaskIsNeverReportedDoneAndKeepsItsPartialFile) {
