@@ -235,11 +235,18 @@ class Handler(BaseHTTPRequestHandler):
         return self.reply(404, "unknown control")
 
 
+class StandInServer(ThreadingHTTPServer):
+    # Every test program of a build shares this server, and the download engines open up to
+    # twenty connections at once: with the default backlog of 5 the kernel drops connects in a
+    # burst, and each dropped one costs its client a retransmit of a second or more.
+    request_queue_size = 256
+
+
 def serve(state_dir, port):
     STATE["dir"] = state_dir
     os.makedirs(os.path.join(state_dir, "www"), exist_ok=True)
     load_routes()
-    server = ThreadingHTTPServer(("127.0.0.1", port), Handler)
+    server = StandInServer(("127.0.0.1", port), Handler)
     server.daemon_threads = True
     with open(os.path.join(state_dir, "port.tmp"), "w") as fh:
         fh.write(str(server.server_address[1]))
