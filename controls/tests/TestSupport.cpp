@@ -59,11 +59,18 @@ int GdiObjectCount() {
 }
 
 CString TempFolder() {
+  // One folder per process, made new: Wine reuses small process ids, and a folder named after
+  // the id alone can hold an earlier process's files.
+  static CString folder;
+  if (!folder.IsEmpty())
+    return folder;
   char base[MAX_PATH] = {};
   ::GetTempPathA(MAX_PATH, base);
-  CString folder;
-  folder.Format("%scontrols_test_%lu\\", base, ::GetCurrentProcessId());
-  ::CreateDirectoryA(folder, NULL);
+  for (int attempt = 0; attempt < 1000; ++attempt) {
+    folder.Format("%scontrols_test_%lu_%lu_%d\\", base, ::GetCurrentProcessId(), ::GetTickCount(), attempt);
+    if (::CreateDirectoryA(folder, NULL))
+      break;
+  }
   return folder;
 }
 

@@ -4,6 +4,7 @@
 #include <windows.h>
 #include <afxwin.h>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -106,13 +107,23 @@ inline tagTASKDRIVERINFO* NewTask(DWORD id, int row, UINT type = 1)
     return task;
 }
 
-// A folder of this process under the temporary folder, ending with a backslash.
+// A folder of this process under the temporary folder, ending with a backslash; the same one
+// for the same name within the process. It is made new: Wine reuses small process ids, and a
+// folder named after the id alone can hold an earlier process's files.
 inline std::string TestFolder(const std::string& name)
 {
+    static std::map<std::string, std::string>* made = new std::map<std::string, std::string>;
+    std::map<std::string, std::string>::iterator it = made->find(name);
+    if (it != made->end()) return it->second;
     char temp[MAX_PATH] = {0};
     GetTempPathA(MAX_PATH, temp);
-    std::string folder = std::string(temp) + "coredl-" + std::to_string(GetCurrentProcessId()) + "-" + name + "\\";
-    CreateDirectoryA(folder.substr(0, folder.size() - 1).c_str(), NULL);
+    std::string folder;
+    for (int attempt = 0; attempt < 1000; ++attempt) {
+        folder = std::string(temp) + "coredl-" + std::to_string(GetCurrentProcessId()) + "-" +
+                 std::to_string(GetTickCount()) + "-" + std::to_string(attempt) + "-" + name + "\\";
+        if (CreateDirectoryA(folder.substr(0, folder.size() - 1).c_str(), NULL)) break;
+    }
+    (*made)[name] = folder;
     return folder;
 }
 

@@ -3,6 +3,7 @@
 
 #include <windows.h>
 
+#include <map>
 #include <string>
 
 // Server paths and URLs are ASCII.
@@ -19,13 +20,22 @@ inline std::wstring BinFolder() {
     return s.substr(0, s.rfind(L'\\') + 1);
 }
 
-// A folder under %TEMP% that is this test process's own: the prefix and the process id,
-// without a closing backslash. Made when missing.
+// A folder under %TEMP% that is this test process's own, without a closing backslash; the
+// same one for the same prefix within the process. It is made new: Wine reuses small process
+// ids, and a folder named after the id alone can hold an earlier process's files.
 inline std::wstring OwnTempFolder(const wchar_t* prefix) {
+    static std::map<std::wstring, std::wstring>* made = new std::map<std::wstring, std::wstring>;
+    std::map<std::wstring, std::wstring>::iterator it = made->find(prefix);
+    if (it != made->end()) return it->second;
     WCHAR temp[MAX_PATH];
     GetTempPathW(MAX_PATH, temp);
-    std::wstring folder = std::wstring(temp) + prefix + Pid();
-    CreateDirectoryW(folder.c_str(), NULL);
+    std::wstring folder;
+    for (int attempt = 0; attempt < 1000; ++attempt) {
+        folder = std::wstring(temp) + prefix + Pid() + L"_" + std::to_wstring(GetTickCount()) + L"_" +
+                 std::to_wstring(attempt);
+        if (CreateDirectoryW(folder.c_str(), NULL)) break;
+    }
+    (*made)[prefix] = folder;
     return folder;
 }
 

@@ -11,11 +11,17 @@ namespace {
 class FileTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    // Wine reuses small process ids and a crashed run leaves its folders behind: only a
+    // folder this test creates itself is known to be empty.
+    static LONG counter = 0;
     char tmp[MAX_PATH];
     GetTempPathA(MAX_PATH, tmp);
-    m_dir.Format("%smfcfile_%lu_%s", tmp, GetCurrentProcessId(),
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    CreateDirectoryA(m_dir, NULL);
+    for (int attempt = 0; attempt < 1000; ++attempt) {
+      m_dir.Format("%smfcfile_%lu_%lu_%ld_%s", tmp, GetCurrentProcessId(), GetTickCount(),
+                   InterlockedIncrement(&counter),
+                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
+      if (CreateDirectoryA(m_dir, NULL)) break;
+    }
   }
   void TearDown() override { RemoveTree(m_dir); }
 
