@@ -23,8 +23,9 @@ protected:
     }
     void TearDown() override
     {
-        if (m_handle)
+        if (m_handle) {
             EXPECT_EQ(0u, SkinArchive::Close(m_handle));
+        }
     }
     Bytes m_bytes;
     SkinArchiveHandle* m_handle = nullptr;

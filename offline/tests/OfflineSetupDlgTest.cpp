@@ -281,8 +281,9 @@ TEST_F(OfflineSetupDlgTest, EndOfRunOffersRestart)
         EXPECT_EQ(user.messages, c.messages) << c.name;
         EXPECT_EQ(Enabled(IDC_DRIVER_LIST), c.controlsEnabled) << c.name;
         EXPECT_EQ(Enabled(IDC_SELECT_ALL), c.controlsEnabled) << c.name;
-        if (c.failedRows)
+        if (c.failedRows) {
             EXPECT_EQ(TextOf(IDC_STATUS), "3 个驱动安装失败") << c.name;
+        }
         dlg->DestroyWindow();
         delete dlg;
         dlg = NULL;

@@ -94,8 +94,9 @@ TEST(OfflinePackage, UnpackedPackageInstallsBothSetups)
     WriteBytes(staging + "Settings.ini", "[ZIPNAME]\r\nNAME=\"drivers.exe\"");
     ASSERT_TRUE(CopyFileA((bin + "Ostrand.exe").c_str(), (staging + "Ostrand.exe").c_str(), FALSE));
     // The real 7-Zip, linked into the package rather than copied where the file system allows.
-    if (!CreateHardLinkA((staging + "7za.exe").c_str(), sevenZip.c_str(), NULL))
+    if (!CreateHardLinkA((staging + "7za.exe").c_str(), sevenZip.c_str(), NULL)) {
         ASSERT_TRUE(CopyFileA(sevenZip.c_str(), (staging + "7za.exe").c_str(), FALSE));
+    }
 
     const std::string package = staging + "Install.7z";
     for (const char* name : {"A1.bin", "B2.bin", "Settings.ini", "Ostrand.exe", "DriverDiskConfig.xml", "7za.exe"}) {

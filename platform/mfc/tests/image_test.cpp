@@ -134,7 +134,9 @@ TEST_F(ImageTest, LoadsPngsAtTheirOwnDepthWithoutPremultiplying) {
         EXPECT_EQ(p[0], want.b) << c.name << " blue at " << x << "," << y;
         EXPECT_EQ(p[1], want.g) << c.name << " green at " << x << "," << y;
         EXPECT_EQ(p[2], want.r) << c.name << " red at " << x << "," << y;
-        if (c.alpha) EXPECT_EQ(p[3], want.a) << c.name << " alpha at " << x << "," << y;
+        if (c.alpha) {
+          EXPECT_EQ(p[3], want.a) << c.name << " alpha at " << x << "," << y;
+        }
       }
     }
     EXPECT_EQ(image.GetPixelAddress(3, 0), nullptr);

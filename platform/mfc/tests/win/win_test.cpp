@@ -120,8 +120,9 @@ TEST(MessageMap, DispatchesThroughTheChainOfBaseMaps) {
   for (const Case& c : cases) {
     wnd.calls.clear();
     LRESULT r = wnd.SendMessage(c.message, c.wParam, c.lParam);
-    if (c.message != WM_COMMAND && c.message != WM_TIMER)
+    if (c.message != WM_COMMAND && c.message != WM_TIMER) {
       EXPECT_EQ(c.result, r) << c.name;
+    }
     EXPECT_EQ(c.calls, wnd.calls) << c.name;
   }
 
@@ -302,8 +303,9 @@ TEST(OwnerDraw, DrawItemIsReflectedToTheListBox) {
       EXPECT_EQ(i, list.drawn[i].first) << c.name;
       EXPECT_EQ(0x100 + i, list.drawn[i].second) << c.name;
     }
-    if (c.listDraws)
+    if (c.listDraws) {
       EXPECT_EQ(RGB(200, 0, 0), PixelOf(mem.m_hDC, 50, rc.top + 5)) << c.name;
+    }
     EXPECT_EQ(c.bParentMaps ? 3 : 0, ownerParent.nParentDraws) << c.name;
     mem.SelectObject(pOld);
     parent.DestroyWindow();
