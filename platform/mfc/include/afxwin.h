@@ -1140,7 +1140,6 @@ class CWnd : public CCmdTarget {
   virtual const AFX_MSGMAP* GetMessageMap() const;
   // Calls one message-map entry with the message cracked for its signature.
   BOOL DispatchEntry(const AFX_MSGMAP_ENTRY* pEntry, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult);
-  BOOL DispatchCommandEntry(const AFX_MSGMAP_ENTRY* pEntry, UINT nID);
 
   friend LRESULT CALLBACK AfxWndProc(HWND, UINT, WPARAM, LPARAM);
   friend LRESULT AFXAPI AfxCallWndProc(CWnd* pWnd, HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam);

@@ -248,20 +248,6 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult
   return bHandled;
 }
 
-BOOL CWnd::DispatchCommandEntry(const AFX_MSGMAP_ENTRY* e, UINT nID) {
-  switch (e->nSig) {
-    case AfxSig_vv:
-      (this->*e->pfn)();
-      return TRUE;
-    case AfxSig_vw:
-      (this->*reinterpret_cast<void (CCmdTarget::*)(UINT)>(e->pfn))(nID);
-      return TRUE;
-    case AfxSig_bv:
-      return (this->*reinterpret_cast<BOOL (CCmdTarget::*)()>(e->pfn))();
-  }
-  return FALSE;
-}
-
 BOOL CWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
   UINT nID = LOWORD(wParam);
   HWND hWndCtrl = (HWND)lParam;
