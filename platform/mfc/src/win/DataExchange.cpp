@@ -18,6 +18,40 @@ void CDataExchange::Fail() {
   m_bFailed = TRUE;
 }
 
+namespace {
+
+// The control an exchange works on, or NULL when an earlier step failed or the dialog lacks it.
+HWND ExchangeCtrl(CDataExchange* pDX, int nIDC) {
+  if (pDX->m_bFailed)
+    return NULL;
+  return pDX->PrepareCtrl(nIDC);
+}
+
+void GetText(HWND hWnd, CString& value) {
+  int n = ::GetWindowTextLength(hWnd);
+  ::GetWindowText(hWnd, value.GetBuffer(n + 1), n + 1);
+  value.ReleaseBuffer();
+}
+
+// Tells the user why the value was refused and marks the exchange as failed.
+void FailWith(CDataExchange* pDX, const char* text) {
+  ::MessageBoxA(pDX->m_pDlgWnd->GetSafeHwnd(), text, AfxGetAppName(), MB_OK | MB_ICONEXCLAMATION);
+  pDX->Fail();
+}
+
+// A value a control keeps as a number behind one get and one set message.
+void ExchangeState(CDataExchange* pDX, int nIDC, int& value, UINT getMsg, UINT setMsg) {
+  HWND hWnd = ExchangeCtrl(pDX, nIDC);
+  if (!hWnd)
+    return;
+  if (pDX->m_bSaveAndValidate)
+    value = (int)::SendMessage(hWnd, getMsg, 0, 0);
+  else
+    ::SendMessage(hWnd, setMsg, value, 0);
+}
+
+}  // namespace
+
 void AFXAPI DDX_Control(CDataExchange* pDX, int nIDC, CWnd& rControl) {
   if (pDX->m_bFailed || rControl.m_hWnd)
     return;
@@ -27,15 +61,11 @@ void AFXAPI DDX_Control(CDataExchange* pDX, int nIDC, CWnd& rControl) {
 }
 
 void AFXAPI DDX_Text(CDataExchange* pDX, int nIDC, CString& value) {
-  if (pDX->m_bFailed)
-    return;
-  HWND hWnd = pDX->PrepareCtrl(nIDC);
+  HWND hWnd = ExchangeCtrl(pDX, nIDC);
   if (!hWnd)
     return;
   if (pDX->m_bSaveAndValidate) {
-    int n = ::GetWindowTextLength(hWnd);
-    ::GetWindowText(hWnd, value.GetBuffer(n + 1), n + 1);
-    value.ReleaseBuffer();
+    GetText(hWnd, value);
   } else {
     ::SetWindowText(hWnd, value);
   }
@@ -66,22 +96,15 @@ void SetNumber(HWND hWnd, const char* format, long long v) {
   ::SetWindowText(hWnd, text);
 }
 
-void FailNumber(CDataExchange* pDX) {
-  ::MessageBoxA(pDX->m_pDlgWnd->GetSafeHwnd(), "请输入一个整数。", AfxGetAppName(), MB_OK | MB_ICONEXCLAMATION);
-  pDX->Fail();
-}
-
 template <typename T>
 void ExchangeNumber(CDataExchange* pDX, int nIDC, T& value, BOOL bSigned, long long lo, long long hi) {
-  if (pDX->m_bFailed)
-    return;
-  HWND hWnd = pDX->PrepareCtrl(nIDC);
+  HWND hWnd = ExchangeCtrl(pDX, nIDC);
   if (!hWnd)
     return;
   if (pDX->m_bSaveAndValidate) {
     long long v = 0;
     if (!ParseNumber(hWnd, bSigned, &v) || v < lo || v > hi) {
-      FailNumber(pDX);
+      FailWith(pDX, "请输入一个整数。");
       return;
     }
     value = (T)v;
@@ -106,9 +129,7 @@ void AFXAPI DDX_Text(CDataExchange* pDX, int nIDC, DWORD& value) {
 }
 
 void AFXAPI DDX_Text(CDataExchange* pDX, int nIDC, double& value) {
-  if (pDX->m_bFailed)
-    return;
-  HWND hWnd = pDX->PrepareCtrl(nIDC);
+  HWND hWnd = ExchangeCtrl(pDX, nIDC);
   if (!hWnd)
     return;
   char text[64] = {0};
@@ -117,8 +138,7 @@ void AFXAPI DDX_Text(CDataExchange* pDX, int nIDC, double& value) {
     char* end = NULL;
     double v = strtod(text, &end);
     if (end == text) {
-      ::MessageBoxA(pDX->m_pDlgWnd->GetSafeHwnd(), "请输入一个数字。", AfxGetAppName(), MB_OK | MB_ICONEXCLAMATION);
-      pDX->Fail();
+      FailWith(pDX, "请输入一个数字。");
       return;
     }
     value = v;
@@ -129,21 +149,11 @@ void AFXAPI DDX_Text(CDataExchange* pDX, int nIDC, double& value) {
 }
 
 void AFXAPI DDX_Check(CDataExchange* pDX, int nIDC, int& value) {
-  if (pDX->m_bFailed)
-    return;
-  HWND hWnd = pDX->PrepareCtrl(nIDC);
-  if (!hWnd)
-    return;
-  if (pDX->m_bSaveAndValidate)
-    value = (int)::SendMessage(hWnd, BM_GETCHECK, 0, 0);
-  else
-    ::SendMessage(hWnd, BM_SETCHECK, value, 0);
+  ExchangeState(pDX, nIDC, value, BM_GETCHECK, BM_SETCHECK);
 }
 
 void AFXAPI DDX_Radio(CDataExchange* pDX, int nIDC, int& value) {
-  if (pDX->m_bFailed)
-    return;
-  HWND hWnd = pDX->PrepareCtrl(nIDC);
+  HWND hWnd = ExchangeCtrl(pDX, nIDC);
   if (!hWnd)
     return;
   // The group runs from this button to the next control with WS_GROUP.
@@ -165,48 +175,26 @@ void AFXAPI DDX_Radio(CDataExchange* pDX, int nIDC, int& value) {
 }
 
 void AFXAPI DDX_CBIndex(CDataExchange* pDX, int nIDC, int& index) {
-  if (pDX->m_bFailed)
-    return;
-  HWND hWnd = pDX->PrepareCtrl(nIDC);
-  if (!hWnd)
-    return;
-  if (pDX->m_bSaveAndValidate)
-    index = (int)::SendMessage(hWnd, CB_GETCURSEL, 0, 0);
-  else
-    ::SendMessage(hWnd, CB_SETCURSEL, index, 0);
+  ExchangeState(pDX, nIDC, index, CB_GETCURSEL, CB_SETCURSEL);
 }
 
 void AFXAPI DDX_CBString(CDataExchange* pDX, int nIDC, CString& value) {
-  if (pDX->m_bFailed)
-    return;
-  HWND hWnd = pDX->PrepareCtrl(nIDC);
+  HWND hWnd = ExchangeCtrl(pDX, nIDC);
   if (!hWnd)
     return;
   if (pDX->m_bSaveAndValidate) {
-    int n = ::GetWindowTextLength(hWnd);
-    ::GetWindowText(hWnd, value.GetBuffer(n + 1), n + 1);
-    value.ReleaseBuffer();
+    GetText(hWnd, value);
   } else if (::SendMessage(hWnd, CB_SELECTSTRING, (WPARAM)-1, (LPARAM)(LPCTSTR)value) == CB_ERR) {
     ::SetWindowText(hWnd, value);
   }
 }
 
 void AFXAPI DDX_LBIndex(CDataExchange* pDX, int nIDC, int& index) {
-  if (pDX->m_bFailed)
-    return;
-  HWND hWnd = pDX->PrepareCtrl(nIDC);
-  if (!hWnd)
-    return;
-  if (pDX->m_bSaveAndValidate)
-    index = (int)::SendMessage(hWnd, LB_GETCURSEL, 0, 0);
-  else
-    ::SendMessage(hWnd, LB_SETCURSEL, index, 0);
+  ExchangeState(pDX, nIDC, index, LB_GETCURSEL, LB_SETCURSEL);
 }
 
 void AFXAPI DDX_LBString(CDataExchange* pDX, int nIDC, CString& value) {
-  if (pDX->m_bFailed)
-    return;
-  HWND hWnd = pDX->PrepareCtrl(nIDC);
+  HWND hWnd = ExchangeCtrl(pDX, nIDC);
   if (!hWnd)
     return;
   if (pDX->m_bSaveAndValidate) {
@@ -232,8 +220,7 @@ void AFXAPI DDV_MaxChars(CDataExchange* pDX, const CString& value, int nChars) {
     return;
   }
   if (value.GetLength() > nChars) {
-    ::MessageBoxA(pDX->m_pDlgWnd->GetSafeHwnd(), "输入的内容太长。", AfxGetAppName(), MB_OK | MB_ICONEXCLAMATION);
-    pDX->Fail();
+    FailWith(pDX, "输入的内容太长。");
   }
 }
 
@@ -243,7 +230,6 @@ void AFXAPI DDV_MinMaxInt(CDataExchange* pDX, int value, int minVal, int maxVal)
   if (value < minVal || value > maxVal) {
     char text[128];
     snprintf(text, sizeof text, "请输入 %d 到 %d 之间的整数。", minVal, maxVal);
-    ::MessageBoxA(pDX->m_pDlgWnd->GetSafeHwnd(), text, AfxGetAppName(), MB_OK | MB_ICONEXCLAMATION);
-    pDX->Fail();
+    FailWith(pDX, text);
   }
 }
