@@ -47,6 +47,17 @@ struct AfxProcessState {
 AfxProcessState* AfxGetProcessState();
 AfxThreadState* AfxGetThreadState();
 
+// A WM_DRAWITEM reflected to a control that draws itself: the control's DrawItem paints it.
+template <typename Control>
+BOOL AfxReflectDrawItem(Control* pCtrl, UINT message, LPARAM lParam, LRESULT* pResult) {
+  if (message != WM_DRAWITEM)
+    return FALSE;
+  pCtrl->DrawItem((LPDRAWITEMSTRUCT)lParam);
+  if (pResult)
+    *pResult = TRUE;
+  return TRUE;
+}
+
 // Holds the process lock for a scope.
 class AfxStateLock {
  public:

@@ -236,11 +236,7 @@ int CListCtrl::HitTest(CPoint pt, UINT* pFlags) const {
 }
 
 BOOL CListCtrl::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
-  if (message == WM_DRAWITEM) {
-    DrawItem((LPDRAWITEMSTRUCT)lParam);
-    if (pResult)
-      *pResult = TRUE;
+  if (AfxReflectDrawItem(this, message, lParam, pResult))
     return TRUE;
-  }
   return CWnd::OnChildNotify(message, wParam, lParam, pResult);
 }

@@ -13,12 +13,8 @@ BOOL CStatic::Create(LPCTSTR lpszText, DWORD dwStyle, const RECT& rect, CWnd* pP
 }
 
 BOOL CStatic::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
-  if (message == WM_DRAWITEM) {
-    DrawItem((LPDRAWITEMSTRUCT)lParam);
-    if (pResult)
-      *pResult = TRUE;
+  if (AfxReflectDrawItem(this, message, lParam, pResult))
     return TRUE;
-  }
   return CWnd::OnChildNotify(message, wParam, lParam, pResult);
 }
 
@@ -27,12 +23,8 @@ BOOL CButton::Create(LPCTSTR lpszCaption, DWORD dwStyle, const RECT& rect, CWnd*
 }
 
 BOOL CButton::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
-  if (message == WM_DRAWITEM) {
-    DrawItem((LPDRAWITEMSTRUCT)lParam);
-    if (pResult)
-      *pResult = TRUE;
+  if (AfxReflectDrawItem(this, message, lParam, pResult))
     return TRUE;
-  }
   return CWnd::OnChildNotify(message, wParam, lParam, pResult);
 }
 
