@@ -32,6 +32,37 @@ Gdiplus::Color ArgbOf(COLORREF color, int alpha)
                           GetBValue(color));
 }
 
+POINT ReadPoint(TiXmlElement* element, LPCWSTR name)
+{
+    int p[2];
+    ReadPointAttribute(element, name, p);
+    POINT pt = {p[0], p[1]};
+    return pt;
+}
+
+int CopyPoint(const POINT& from, POINT* to)
+{
+    if (!to)
+        return 0;
+    *to = from;
+    return 1;
+}
+
+void AssignPoint(POINT& to, const POINT* from)
+{
+    to.x = from ? from->x : 0;
+    to.y = from ? from->y : 0;
+}
+
+// A line end counts from the box's left or top edge, or from its right or bottom one when
+// negative.
+POINT AnchorPoint(const POINT& pt, const RECT& box)
+{
+    POINT at = {pt.x >= 0 ? pt.x + box.left : pt.x + box.right,
+                pt.y >= 0 ? pt.y + box.top : pt.y + box.bottom};
+    return at;
+}
+
 }  // namespace
 
 void ComputeStyleRect(int left, int top, int right, int bottom, int width, int height,
@@ -286,43 +317,18 @@ int DUAPI duLineStyle::LoadFromXml(TiXmlElement* element)
     m_color = ReadColorAttribute(element, L"color");
     m_lineWidth = ReadIntAttribute(element, L"linewidth");
     m_lineType = GetAttributeText(element, L"linetype");
-    int p[2];
-    ReadPointAttribute(element, L"startpoint", p);
-    m_start.x = p[0];
-    m_start.y = p[1];
-    ReadPointAttribute(element, L"endpoint", p);
-    m_end.x = p[0];
-    m_end.y = p[1];
+    m_start = ReadPoint(element, L"startpoint");
+    m_end = ReadPoint(element, L"endpoint");
     return 1;
 }
 
-int DUAPI duLineStyle::GetStartPoint(POINT* pt)
-{
-    if (!pt)
-        return 0;
-    *pt = m_start;
-    return 1;
-}
+int DUAPI duLineStyle::GetStartPoint(POINT* pt) { return CopyPoint(m_start, pt); }
 
-void DUAPI duLineStyle::SetStartPoint(const POINT* pt)
-{
-    m_start.x = pt ? pt->x : 0;
-    m_start.y = pt ? pt->y : 0;
-}
+void DUAPI duLineStyle::SetStartPoint(const POINT* pt) { AssignPoint(m_start, pt); }
 
-int DUAPI duLineStyle::GetEndPoint(POINT* pt)
-{
-    if (!pt)
-        return 0;
-    *pt = m_end;
-    return 1;
-}
+int DUAPI duLineStyle::GetEndPoint(POINT* pt) { return CopyPoint(m_end, pt); }
 
-void DUAPI duLineStyle::SetEndPoint(const POINT* pt)
-{
-    m_end.x = pt ? pt->x : 0;
-    m_end.y = pt ? pt->y : 0;
-}
+void DUAPI duLineStyle::SetEndPoint(const POINT* pt) { AssignPoint(m_end, pt); }
 
 void DUAPI duLineStyle::Draw(HDC dc, const RECT* rect, LPCWSTR, int alpha)
 {
@@ -331,12 +337,10 @@ void DUAPI duLineStyle::Draw(HDC dc, const RECT* rect, LPCWSTR, int alpha)
     alpha = alpha < 0 ? 0 : (alpha > 255 ? 255 : alpha);
     RECT box;
     ComputeBox(rect, &box);
-    int x1 = m_start.x >= 0 ? m_start.x + box.left : m_start.x + box.right;
-    int y1 = m_start.y >= 0 ? m_start.y + box.top : m_start.y + box.bottom;
-    int x2 = m_end.x >= 0 ? m_end.x + box.left : m_end.x + box.right;
-    int y2 = m_end.y >= 0 ? m_end.y + box.top : m_end.y + box.bottom;
+    const POINT from = AnchorPoint(m_start, box);
+    const POINT to = AnchorPoint(m_end, box);
     Gdiplus::Graphics graphics(dc);
     Gdiplus::Pen pen(ArgbOf(m_color, alpha), static_cast<Gdiplus::REAL>(m_lineWidth));
     pen.SetDashStyle(DashOf(m_lineType.c_str()));
-    graphics.DrawLine(&pen, x1, y1, x2, y2);
+    graphics.DrawLine(&pen, Gdiplus::Point(from.x, from.y), Gdiplus::Point(to.x, to.y));
 }
