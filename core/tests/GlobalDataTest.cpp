@@ -4,6 +4,7 @@
 #include <afxwin.h>
 #include <string>
 #include <vector>
+#include "DownloadTestSupport.h"
 #include "DownloadUtility.h"
 #include "FakeMachine.h"
 #include "GlobalData.h"
@@ -12,6 +13,8 @@
 #include "RegistrySoftwareSource.h"
 
 namespace {
+
+using coredl::NewTask;
 
 TEST(CoreOsVersion, MapsPlatformVersionAndBitnessToTheIndex)
 {
@@ -62,17 +65,6 @@ TEST(CoreOsVersion, NamesAndServiceIdentifiersOfTheStoredIndex)
         EXPECT_EQ(data->GetDiskSystemItemXXX(), r.itemXXX) << r.index;
     }
     data->SetSystemId(saved);
-}
-
-tagTASKDRIVERINFO* NewTask(DWORD id, int row, UINT type)
-{
-    tagTASKDRIVERINFO* task = new tagTASKDRIVERINFO;
-    task->dwTaskId = id;
-    task->nRow = row;
-    task->nStarted = 1;
-    task->wReserved = 0;
-    task->nTaskType = type;
-    return task;
 }
 
 TEST(CoreTaskMap, KeepsTheFirstRecordOfAnIdAndCountsBatchDownloads)
