@@ -17,6 +17,17 @@ std::map<HWND, int>& TimerUsers() {
   return users;
 }
 
+// Draws a title in a font and colour over what is already there, leaving the DC as it was.
+void DrawTitle(CDC* pDC, const CString& title, CRect* pRect, CFont* pFont, COLORREF color, UINT format) {
+  CFont* pOldFont = pDC->SelectObject(pFont);
+  int oldMode = pDC->SetBkMode(TRANSPARENT);
+  COLORREF oldColor = pDC->SetTextColor(color);
+  pDC->DrawText(title, pRect, format);
+  pDC->SetTextColor(oldColor);
+  pDC->SetBkMode(oldMode);
+  pDC->SelectObject(pOldFont);
+}
+
 }  // namespace
 
 CButtonUtility::CButtonUtility(CWnd* pOwner)
@@ -244,13 +255,7 @@ void CButtonUtility::DrawButton(CDC* pDC, CRect rect) {
   }
   if (m_nState == 2)
     text.OffsetRect(1, 1);
-  CFont* pOldFont = pDC->SelectObject(&m_textFont);
-  int oldMode = pDC->SetBkMode(TRANSPARENT);
-  COLORREF oldColor = pDC->SetTextColor(crText);
-  pDC->DrawText(m_strTitle, &text, format);
-  pDC->SetTextColor(oldColor);
-  pDC->SetBkMode(oldMode);
-  pDC->SelectObject(pOldFont);
+  DrawTitle(pDC, m_strTitle, &text, &m_textFont, crText, format);
 }
 
 void CButtonUtility::DrawCheckBox(CDC* pDC, CRect rect) {
@@ -262,33 +267,16 @@ void CButtonUtility::DrawCheckBox(CDC* pDC, CRect rect) {
   if (m_strTitle.IsEmpty())
     return;
   CRect text(rect.left + s + 6, rect.top, rect.right, rect.bottom);
-  CFont* pOldFont = pDC->SelectObject(&m_textFont);
-  int oldMode = pDC->SetBkMode(TRANSPARENT);
-  COLORREF oldColor = pDC->SetTextColor(m_crText);
-  pDC->DrawText(m_strTitle, &text, DT_SINGLELINE | DT_VCENTER);
-  pDC->SetTextColor(oldColor);
-  pDC->SetBkMode(oldMode);
-  pDC->SelectObject(pOldFont);
+  DrawTitle(pDC, m_strTitle, &text, &m_textFont, m_crText, DT_SINGLELINE | DT_VCENTER);
 }
 
 void CButtonUtility::DrawTextLink(CDC* pDC, CRect rect) {
-  CFont* pOldFont = pDC->SelectObject(m_nState == 0 ? &m_textFont : &m_linkFont);
-  int oldMode = pDC->SetBkMode(TRANSPARENT);
-  COLORREF oldColor = pDC->SetTextColor(m_crText);
-  pDC->DrawText(m_strTitle, &rect, DT_SINGLELINE | DT_VCENTER);
-  pDC->SetTextColor(oldColor);
-  pDC->SetBkMode(oldMode);
-  pDC->SelectObject(pOldFont);
+  CFont* pFont = m_nState == 0 ? &m_textFont : &m_linkFont;
+  DrawTitle(pDC, m_strTitle, &rect, pFont, m_crText, DT_SINGLELINE | DT_VCENTER);
 }
 
 void CButtonUtility::DrawTextLabel(CDC* pDC, CRect rect) {
-  CFont* pOldFont = pDC->SelectObject(&m_textFont);
-  int oldMode = pDC->SetBkMode(TRANSPARENT);
-  COLORREF oldColor = pDC->SetTextColor(m_crText);
-  pDC->DrawText(m_strTitle, &rect, DT_SINGLELINE | DT_VCENTER);
-  pDC->SetTextColor(oldColor);
-  pDC->SetBkMode(oldMode);
-  pDC->SelectObject(pOldFont);
+  DrawTitle(pDC, m_strTitle, &rect, &m_textFont, m_crText, DT_SINGLELINE | DT_VCENTER);
 }
 
 // ---------------------------------------------------------------------------------------------
