@@ -7,8 +7,6 @@
 
 namespace {
 
-const COLORREF kKey = RGB(255, 0, 255);
-
 // Timer 1279 belongs to the owner window, not to one button: count the buttons that watch
 // through it and kill it only when the last of them is done, so one button going back to
 // normal does not freeze the hover and press watch of its neighbours.
@@ -200,7 +198,8 @@ void CButtonUtility::DrawPiece(CDC* pDC, CImage* pImage, int xDest, int yDest, i
     return;
   if (m_bKeyed) {
     HDC hSrc = pImage->GetDC();
-    ::TransparentBlt(pDC->GetSafeHdc(), xDest, yDest, cxDest, cyDest, hSrc, xSrc, 0, cxSrc, cySrc, kKey);
+    ::TransparentBlt(pDC->GetSafeHdc(), xDest, yDest, cxDest, cyDest, hSrc, xSrc, 0, cxSrc, cySrc,
+                     controls::kTransparentKey);
     pImage->ReleaseDC();
   } else {
     pImage->Draw(pDC->GetSafeHdc(), xDest, yDest, cxDest, cyDest, xSrc, 0, cxSrc, cySrc);

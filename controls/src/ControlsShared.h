@@ -5,6 +5,9 @@
 
 namespace controls {
 
+// The colour the library's bitmaps paint where the background shows through.
+const COLORREF kTransparentKey = RGB(255, 0, 255);
+
 // TRUE on the NT platform from major version 6 on: fonts switch to the newer UI face there.
 BOOL IsNtSixOrLater();
 // This library's own module (its bitmaps live there).

@@ -3,10 +3,6 @@
 #include "ControlsShared.h"
 #include "resource.h"
 
-namespace {
-const COLORREF kKey = RGB(255, 0, 255);
-}
-
 IMPLEMENT_DYNAMIC(CNewCheckBox, CButton)
 
 BEGIN_MESSAGE_MAP(CNewCheckBox, CButton)
@@ -78,7 +74,7 @@ void CNewCheckBox::DrawItem(LPDRAWITEMSTRUCT lpDIS) {
     int cell = m_checkImage.GetWidth() / 2;
     HDC hSrc = m_checkImage.GetDC();
     ::TransparentBlt(pDC->GetSafeHdc(), 0, (client.Height() - 13) / 2, 13, 13, hSrc, m_nCheck ? cell : 0, 0, cell,
-                     cell, kKey);
+                     cell, controls::kTransparentKey);
     m_checkImage.ReleaseDC();
   }
   CString text;

@@ -8,8 +8,6 @@
 
 namespace {
 
-const COLORREF kKey = RGB(255, 0, 255);
-
 RECT RightRelative(int xCoord, int yCoord, const CImage& image) {
   RECT rc = {xCoord - image.GetWidth() / 3, yCoord, xCoord, yCoord + image.GetHeight()};
   return rc;
@@ -267,7 +265,7 @@ BOOL CNewSkinDlgEx::DrawButton(CDC* pDC, int nButton, int nState) {
     srcHeight = pImage->GetHeight();
   HDC hSrc = pImage->GetDC();
   ::TransparentBlt(pDC->GetSafeHdc(), rect.left, rect.top, rect.Width(), rect.Height(), hSrc, nState * cell, 0, cell,
-                   srcHeight, kKey);
+                   srcHeight, controls::kTransparentKey);
   pImage->ReleaseDC();
   if (nButton >= SKIN_CUSTOM_HIT_BASE) {
     _SYSBUTTONITEM* pItem = m_sysButtons.GetAt(m_sysButtons.FindIndex(nButton - SKIN_CUSTOM_HIT_BASE));

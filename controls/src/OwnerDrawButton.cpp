@@ -3,10 +3,6 @@
 #include "ButtonUtility.h"
 #include "ControlsShared.h"
 
-namespace {
-const COLORREF kKey = RGB(255, 0, 255);
-}
-
 IMPLEMENT_DYNAMIC(COwnerDrawButton, CButton)
 
 BEGIN_MESSAGE_MAP(COwnerDrawButton, CButton)
@@ -147,10 +143,11 @@ void COwnerDrawButton::DrawButton(CDC* pDC, CRect rect, int nState) {
   HDC hSrc = m_skin.GetDC();
   int height = rect.Height();
   if (s > 0 && height > 0) {
-    ::TransparentBlt(hDest, rect.left, rect.top, s, height, hSrc, xSrc, 0, s, h, kKey);
+    const COLORREF key = controls::kTransparentKey;
+    ::TransparentBlt(hDest, rect.left, rect.top, s, height, hSrc, xSrc, 0, s, h, key);
     if (rect.Width() - 2 * s > 0)
-      ::TransparentBlt(hDest, rect.left + s, rect.top, rect.Width() - 2 * s, height, hSrc, xSrc + s, 0, s, h, kKey);
-    ::TransparentBlt(hDest, rect.right - s, rect.top, s, height, hSrc, xSrc + 2 * s, 0, s, h, kKey);
+      ::TransparentBlt(hDest, rect.left + s, rect.top, rect.Width() - 2 * s, height, hSrc, xSrc + s, 0, s, h, key);
+    ::TransparentBlt(hDest, rect.right - s, rect.top, s, height, hSrc, xSrc + 2 * s, 0, s, h, key);
   }
   m_skin.ReleaseDC();
 }
