@@ -4,17 +4,6 @@
 
 namespace {
 
-CString FolderOfModule(HMODULE module)
-{
-    char path[MAX_PATH + 1] = {0};
-    GetModuleFileNameA(module, path, MAX_PATH);
-    CString folder(path);
-    int slash = folder.ReverseFind('\\');
-    if (slash >= 0)
-        folder = folder.Left(slash + 1);
-    return WithBackslash(folder);
-}
-
 // Cut after the last '/' that is a real character (not a trail byte of code page 936).
 int LastSlash(const CString& text)
 {
@@ -37,7 +26,8 @@ int LastSlash(const CString& text)
 CString DownloadCachePath()
 {
     HMODULE lorncrest = GetModuleHandleA("Lorncrest.dll");
-    CString tools = (lorncrest != NULL ? FolderOfModule(lorncrest) : ProgramFolder()) + "Tools\\";
+    // Beside the library when it is loaded, else (no module) beside the program.
+    CString tools = FolderOfModule(lorncrest) + "Tools\\";
     EnsureFolder(tools);
     return tools + "DriverDownloadCache.dat";
 }

@@ -19,10 +19,12 @@ CString WithBackslash(const CString& folder)
     return endsWithBackslash ? folder : folder + "\\";
 }
 
-CString ProgramFolder()
+CString ProgramFolder() { return FolderOfModule(NULL); }
+
+CString FolderOfModule(HMODULE module)
 {
     char path[MAX_PATH + 1] = {0};
-    GetModuleFileNameA(NULL, path, MAX_PATH);
+    GetModuleFileNameA(module, path, MAX_PATH);
     CString folder(path);
     int slash = folder.ReverseFind('\\');
     if (slash >= 0)

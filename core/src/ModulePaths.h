@@ -5,6 +5,9 @@
 // The folder of the running program, ending with a backslash.
 CString ProgramFolder();
 
+// The folder of a loaded module (NULL: the running program), ending with a backslash.
+CString FolderOfModule(HMODULE module);
+
 // The per-user application-data folder (CSIDL_APPDATA), ending with a backslash.
 CString AppDataFolder();
 
