@@ -80,6 +80,23 @@ HWND CWnd::Detach() {
   return hWnd;
 }
 
+namespace {
+
+// Moves the wrappers whose handle is gone out of a temporary map, to be deleted after the lock.
+template <typename Handle, typename Wrapper, typename IsAlive>
+void TakeDead(std::map<Handle, Wrapper*>& temporaries, IsAlive isAlive, std::vector<Wrapper*>& dead) {
+  for (auto it = temporaries.begin(); it != temporaries.end();) {
+    if (!isAlive(it->first)) {
+      dead.push_back(it->second);
+      it = temporaries.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+}  // namespace
+
 void AFXAPI AfxSweepTemporaryObjects() {
   std::vector<CWnd*> deadWnds;
   std::vector<CGdiObject*> deadGdi;
@@ -87,38 +104,10 @@ void AFXAPI AfxSweepTemporaryObjects() {
   std::vector<CMenu*> deadMenus;
   {
     AfxStateLock state;
-    for (auto it = state->temporaryWnds.begin(); it != state->temporaryWnds.end();) {
-      if (!::IsWindow(it->first)) {
-        deadWnds.push_back(it->second);
-        it = state->temporaryWnds.erase(it);
-      } else {
-        ++it;
-      }
-    }
-    for (auto it = state->temporaryGdi.begin(); it != state->temporaryGdi.end();) {
-      if (::GetObjectType(it->first) == 0) {
-        deadGdi.push_back(it->second);
-        it = state->temporaryGdi.erase(it);
-      } else {
-        ++it;
-      }
-    }
-    for (auto it = state->temporaryDCs.begin(); it != state->temporaryDCs.end();) {
-      if (::GetObjectType(it->first) == 0) {
-        deadDCs.push_back(it->second);
-        it = state->temporaryDCs.erase(it);
-      } else {
-        ++it;
-      }
-    }
-    for (auto it = state->temporaryMenus.begin(); it != state->temporaryMenus.end();) {
-      if (!::IsMenu(it->first)) {
-        deadMenus.push_back(it->second);
-        it = state->temporaryMenus.erase(it);
-      } else {
-        ++it;
-      }
-    }
+    TakeDead(state->temporaryWnds, [](HWND h) { return ::IsWindow(h) != FALSE; }, deadWnds);
+    TakeDead(state->temporaryGdi, [](HGDIOBJ h) { return ::GetObjectType(h) != 0; }, deadGdi);
+    TakeDead(state->temporaryDCs, [](HDC h) { return ::GetObjectType(h) != 0; }, deadDCs);
+    TakeDead(state->temporaryMenus, [](HMENU h) { return ::IsMenu(h) != FALSE; }, deadMenus);
   }
   // Temporary wrappers never own their handles.
   for (CWnd* p : deadWnds) { p->m_hWnd = NULL; delete p; }
