@@ -21,6 +21,12 @@ END_MESSAGE_MAP()
 namespace {
 const int kBoxSize = 13;
 const int kBoxMargin = 2;
+
+void RedrawRow(CListBox* pList, int nIndex) {
+  CRect rc;
+  if (pList->GetItemRect(nIndex, &rc) != LB_ERR)
+    pList->InvalidateRect(&rc, FALSE);
+}
 }  // namespace
 
 CCheckListBox::CCheckListBox() {}
@@ -57,9 +63,7 @@ void CCheckListBox::SetCheck(int nIndex, int nCheck) {
   if (!pRow)
     return;
   pRow->nCheck = nCheck;
-  CRect rc;
-  if (GetItemRect(nIndex, &rc) != LB_ERR)
-    InvalidateRect(&rc, FALSE);
+  RedrawRow(this, nIndex);
 }
 
 int CCheckListBox::GetCheck(int nIndex) const {
@@ -72,9 +76,7 @@ void CCheckListBox::Enable(int nIndex, BOOL bEnabled) {
   if (!pRow)
     return;
   pRow->bEnabled = bEnabled;
-  CRect rc;
-  if (GetItemRect(nIndex, &rc) != LB_ERR)
-    InvalidateRect(&rc, FALSE);
+  RedrawRow(this, nIndex);
 }
 
 BOOL CCheckListBox::IsEnabled(int nIndex) const {
