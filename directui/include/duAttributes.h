@@ -36,6 +36,9 @@ enum {
 // Names of DirectUI objects hold at most this many characters.
 const int DU_NAME_CHARS = 127;
 
+// Names, tags and keywords of a skin compare without regard to case.
+bool SameText(const wchar_t* a, const wchar_t* b);
+
 // Copies at most DU_NAME_CHARS characters into a 128-character field; null empties it.
 void CopyName(wchar_t* field, const wchar_t* text);
 

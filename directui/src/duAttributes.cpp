@@ -37,6 +37,11 @@ COLORREF MakeColor(int r, int g, int b)
 
 }  // namespace
 
+bool SameText(const wchar_t* a, const wchar_t* b)
+{
+    return CompareStringW(LOCALE_INVARIANT, NORM_IGNORECASE, a, -1, b, -1) == CSTR_EQUAL;
+}
+
 void CopyName(wchar_t* field, const wchar_t* text)
 {
     if (!field)
@@ -57,8 +62,7 @@ int ParseStateName(const wchar_t* text)
 {
     if (text)
         for (const StateName& s : kStateNames)
-            if (CompareStringW(LOCALE_INVARIANT, NORM_IGNORECASE, text, -1, s.name, -1) ==
-                CSTR_EQUAL)
+            if (SameText(text, s.name))
                 return s.bits;
     return DU_STATE_NORMAL;
 }
@@ -103,11 +107,9 @@ void ReadBoolAttribute(const TiXmlElement* element, const wchar_t* name, int* fl
     std::wstring value;
     if (!flag || !XmlGetAttribute(element, name, &value))
         return;
-    if (CompareStringW(LOCALE_INVARIANT, NORM_IGNORECASE, value.c_str(), -1, L"true", -1) ==
-        CSTR_EQUAL)
+    if (SameText(value.c_str(), L"true"))
         *flag = 1;
-    else if (CompareStringW(LOCALE_INVARIANT, NORM_IGNORECASE, value.c_str(), -1, L"false",
-                            -1) == CSTR_EQUAL)
+    else if (SameText(value.c_str(), L"false"))
         *flag = 0;
 }
 

@@ -19,9 +19,7 @@ bool CheckedLook(int state) { return (state & 0xFF00) != 0; }
 
 bool IsTagOf(duPlugin* control, LPCWSTR tag)
 {
-    return IsPluginAlive(control) &&
-           CompareStringW(LOCALE_INVARIANT, NORM_IGNORECASE, control->GetPluginType(), -1, tag,
-                          -1) == CSTR_EQUAL;
+    return IsPluginAlive(control) && SameText(control->GetPluginType(), tag);
 }
 
 // ---- shared ----

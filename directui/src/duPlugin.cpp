@@ -14,11 +14,6 @@ namespace {
 
 int g_nextTimerId = 0xF00;
 
-bool SameText(LPCWSTR a, LPCWSTR b)
-{
-    return CompareStringW(LOCALE_INVARIANT, NORM_IGNORECASE, a, -1, b, -1) == CSTR_EQUAL;
-}
-
 // "left" and "top" may say "center"; anything else is an integer.
 int ReadOffset(TiXmlElement* element, LPCWSTR name)
 {

@@ -1,5 +1,6 @@
 #include "duPluginFactory.h"
 #include "DirectUI.h"
+#include "duAttributes.h"
 #include "duButton.h"
 #include "duLayout.h"
 #include "duPlugin.h"
@@ -71,8 +72,7 @@ const PluginTypeEntry* FindPluginType(LPCWSTR tag)
     if (!tag)
         return nullptr;
     for (const PluginTypeEntry& entry : kPluginTypes)
-        if (CompareStringW(LOCALE_INVARIANT, NORM_IGNORECASE, tag, -1, entry.tag, -1) ==
-            CSTR_EQUAL)
+        if (SameText(tag, entry.tag))
             return &entry;
     return nullptr;
 }

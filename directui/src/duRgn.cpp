@@ -7,11 +7,6 @@
 
 namespace {
 
-bool SameText(LPCWSTR a, LPCWSTR b)
-{
-    return CompareStringW(LOCALE_INVARIANT, NORM_IGNORECASE, a, -1, b, -1) == CSTR_EQUAL;
-}
-
 HRGN BuildPictureRegion(duImage* image)
 {
     int w = image->GetWidth(), h = image->GetHeight();

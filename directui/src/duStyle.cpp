@@ -8,11 +8,6 @@
 
 namespace {
 
-bool SameText(LPCWSTR a, LPCWSTR b)
-{
-    return CompareStringW(LOCALE_INVARIANT, NORM_IGNORECASE, a, -1, b, -1) == CSTR_EQUAL;
-}
-
 Gdiplus::DashStyle DashOf(LPCWSTR type)
 {
     if (SameText(type, L"dash"))

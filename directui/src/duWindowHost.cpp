@@ -34,11 +34,6 @@ int NotifyCodeFor(UINT message)
     }
 }
 
-bool SameText(LPCWSTR a, LPCWSTR b)
-{
-    return CompareStringW(LOCALE_INVARIANT, NORM_IGNORECASE, a, -1, b, -1) == CSTR_EQUAL;
-}
-
 // Controls of a list, top layer first, each layer from its last control to its first.
 std::vector<duPlugin*> TopDown(const duZorderList* list)
 {

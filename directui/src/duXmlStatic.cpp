@@ -10,8 +10,7 @@ namespace {
 
 bool SameText(const char* a, const wchar_t* b)
 {
-    std::wstring w = Utf8ToWide(a);
-    return CompareStringW(LOCALE_INVARIANT, NORM_IGNORECASE, w.c_str(), -1, b, -1) == CSTR_EQUAL;
+    return ::SameText(Utf8ToWide(a).c_str(), b);
 }
 
 std::wstring OwnText(const TiXmlElement* element)

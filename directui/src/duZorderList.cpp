@@ -1,4 +1,5 @@
 #include "duZorderList.h"
+#include "duAttributes.h"
 #include "duLiveSet.h"
 #include "duPlugin.h"
 #include <queue>
@@ -62,8 +63,7 @@ int duZorderList::Remove(duPlugin* control)
 
 void duZorderList::Build()
 {
-    if (!m_root || CompareStringW(LOCALE_INVARIANT, NORM_IGNORECASE, m_root->GetPluginType(), -1,
-                                  L"duwindow", -1) != CSTR_EQUAL) {
+    if (!m_root || !SameText(m_root->GetPluginType(), L"duwindow")) {
         m_root = nullptr;
         return;
     }
