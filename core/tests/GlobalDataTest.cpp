@@ -2,6 +2,7 @@
 // the install check and the hardware listing.
 #include <gtest/gtest.h>
 #include <afxwin.h>
+#include <memory>
 #include <string>
 #include <vector>
 #include "DownloadTestSupport.h"
@@ -86,49 +87,25 @@ TEST(CoreTaskMap, KeepsTheFirstRecordOfAnIdAndCountsBatchDownloads)
     EXPECT_TRUE(data->m_mapTasks.empty());
 }
 
-// A window that records the download messages it receives.
-struct Received {
-    UINT message;
-    WPARAM wParam;
-    std::string text;
-};
-std::vector<Received> g_received;
-
-LRESULT CALLBACK RecorderProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    if (message == WM_DOWNLOAD_PROGRESS || message == WM_DOWNLOAD_STOPPED ||
-        message == WM_DOWNLOAD_NOT_STARTED) {
-        Received r = {message, wParam, ""};
-        if (message == WM_DOWNLOAD_PROGRESS && lParam != 0)
-            r.text = (const char*)*(const CString*)lParam;
-        g_received.push_back(r);
-        return 0;
-    }
-    return DefWindowProcA(hwnd, message, wParam, lParam);
-}
+// The download messages the main window stand-in received.
+std::vector<coredl::Message>& g_received = coredl::Received();
 
 class CoreDownloadNotifications : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        WNDCLASSA wc = {};
-        wc.lpfnWndProc = RecorderProc;
-        wc.hInstance = GetModuleHandleA(NULL);
-        wc.lpszClassName = "CoreRecorder";
-        RegisterClassA(&wc);
-        m_hwnd = CreateWindowA("CoreRecorder", "", 0, 0, 0, 10, 10, HWND_MESSAGE, NULL, wc.hInstance, NULL);
-        ASSERT_TRUE(m_hwnd != NULL);
         data = CGlobalData::Instance();
-        data->SetMainWnd(CWnd::FromHandle(m_hwnd));
-        g_received.clear();
+        m_recorder.reset(new coredl::RecorderWindow);
+        m_hwnd = m_recorder->hwnd;
+        ASSERT_TRUE(m_hwnd != NULL);
     }
     void TearDown() override
     {
-        data->SetMainWnd(NULL);
-        DestroyWindow(m_hwnd);
+        m_recorder.reset();
         CDownloadUtility::Instance()->ClearCancelDownloadArray();
     }
     CGlobalData* data = nullptr;
+    std::unique_ptr<coredl::RecorderWindow> m_recorder;
     HWND m_hwnd = NULL;
 };
 
