@@ -51,18 +51,28 @@ int CEdit::GetLine(int nIndex, LPTSTR lpszBuffer, int nMaxLength) const {
   return (int)SendMessage(EM_GETLINE, nIndex, (LPARAM)lpszBuffer);
 }
 
+namespace {
+
+// An item's text of a list box or combo box: the length message, then the text message; a
+// missing item (LB_ERR and CB_ERR are both -1) gives an empty text.
+void ReadItemText(const CWnd* pCtrl, UINT lenMsg, UINT textMsg, int nIndex, CString& rString) {
+  int nLen = (int)pCtrl->SendMessage(lenMsg, nIndex);
+  if (nLen == LB_ERR) {
+    rString.Empty();
+    return;
+  }
+  pCtrl->SendMessage(textMsg, nIndex, (LPARAM)rString.GetBuffer(nLen + 1));
+  rString.ReleaseBuffer();
+}
+
+}  // namespace
+
 BOOL CListBox::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID) {
   return CWnd::CreateEx(0, "LISTBOX", NULL, dwStyle | WS_CHILD, rect, pParentWnd, nID);
 }
 
 void CListBox::GetText(int nIndex, CString& rString) const {
-  int nLen = GetTextLen(nIndex);
-  if (nLen == LB_ERR) {
-    rString.Empty();
-    return;
-  }
-  GetText(nIndex, rString.GetBuffer(nLen + 1));
-  rString.ReleaseBuffer();
+  ReadItemText(this, LB_GETTEXTLEN, LB_GETTEXT, nIndex, rString);
 }
 
 UINT CListBox::ItemFromPoint(CPoint pt, BOOL& bOutside) const {
@@ -111,13 +121,7 @@ BOOL CComboBox::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT n
 }
 
 void CComboBox::GetLBText(int nIndex, CString& rString) const {
-  int nLen = GetLBTextLen(nIndex);
-  if (nLen == CB_ERR) {
-    rString.Empty();
-    return;
-  }
-  GetLBText(nIndex, rString.GetBuffer(nLen + 1));
-  rString.ReleaseBuffer();
+  ReadItemText(this, CB_GETLBTEXTLEN, CB_GETLBTEXT, nIndex, rString);
 }
 
 BOOL CComboBox::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
