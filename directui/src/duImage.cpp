@@ -62,6 +62,19 @@ int HueChannel(int x, int m1, int m2)
     return r & 0xFF;
 }
 
+// The layout of our pixels: 32 bits, rows from the top.
+BITMAPINFO TopDownInfo32(int width, int height)
+{
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    return info;
+}
+
 }  // namespace
 
 HBITMAP CreateDib32(int width, int height, BYTE** bits)
@@ -70,13 +83,7 @@ HBITMAP CreateDib32(int width, int height, BYTE** bits)
         *bits = nullptr;
     if (width <= 0 || height <= 0)
         return nullptr;
-    BITMAPINFO info = {};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
+    BITMAPINFO info = TopDownInfo32(width, height);
     void* pixels = nullptr;
     HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &pixels, nullptr, 0);
     if (bitmap && pixels)
@@ -406,12 +413,7 @@ int DUAPI duImage::LoadFromIcon(HICON icon)
     BITMAP bm = {};
     if (info.hbmColor && GetObjectW(info.hbmColor, sizeof bm, &bm) &&
         CreateEmpty(bm.bmWidth, bm.bmHeight)) {
-        BITMAPINFO bi = {};
-        bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-        bi.bmiHeader.biWidth = m_width;
-        bi.bmiHeader.biHeight = -m_height;
-        bi.bmiHeader.biPlanes = 1;
-        bi.bmiHeader.biBitCount = 32;
+        BITMAPINFO bi = TopDownInfo32(m_width, m_height);
         HDC screen = GetDC(nullptr);
         GetDIBits(screen, info.hbmColor, 0, m_height, m_bits, &bi, DIB_RGB_COLORS);
         ReleaseDC(nullptr, screen);
