@@ -66,7 +66,7 @@ protected:
     // A URL of this process and test, so that cache lines of other runs never match.
     std::string Url(const std::string& name)
     {
-        return "http://dl.test/" + std::to_string(GetCurrentProcessId()) + "/" +
+        return "http://dl.test/" + RunId() + "/" +
                ::testing::UnitTest::GetInstance()->current_test_info()->name() + "/" + name;
     }
     DWORD StartRegistered(const std::string& url, int row)

@@ -15,10 +15,10 @@ std::string CaseName()
     return ::testing::UnitTest::GetInstance()->current_test_info()->name();
 }
 
-// "/coredl/<pid>-<case>/": the stand-in keeps its request logs for its whole run.
+// "/coredl/<run>-<case>/": the stand-in keeps its request logs for its whole run.
 std::string ServedFolder()
 {
-    return "/coredl/" + std::to_string(GetCurrentProcessId()) + "-" + CaseName() + "/";
+    return "/coredl/" + RunId() + "-" + CaseName() + "/";
 }
 
 std::string Served(const std::string& path, const std::string& content)

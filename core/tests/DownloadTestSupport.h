@@ -107,6 +107,14 @@ inline tagTASKDRIVERINFO* NewTask(DWORD id, int row, UINT type = 1)
     return task;
 }
 
+// Names this process's run: its id and its start tick. Wine reuses small process ids, while the
+// download cache beside the programs and the stand-in's request logs outlive a process.
+inline std::string RunId()
+{
+    static const std::string id = std::to_string(GetCurrentProcessId()) + "-" + std::to_string(GetTickCount());
+    return id;
+}
+
 // A folder of this process under the temporary folder, ending with a backslash; the same one
 // for the same name within the process. It is made new: Wine reuses small process ids, and a
 // folder named after the id alone can hold an earlier process's files.

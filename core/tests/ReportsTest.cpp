@@ -12,9 +12,13 @@ namespace {
 
 const char kLogService[] = "/webservice/CDLogWebService.asmx";
 
+// The stand-in keeps its request logs for its whole run, and Wine reuses small process ids:
+// the start tick tells this process's requests from an earlier one's.
 std::string Prefix()
 {
-    return "/soaptest/coredl-" + std::to_string(GetCurrentProcessId());
+    static const std::string prefix =
+        "/soaptest/coredl-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(GetTickCount());
+    return prefix;
 }
 
 std::string LogPath()
