@@ -58,10 +58,11 @@ private:
     std::vector<DWORD> m_threads;
 };
 
-// "/soaptest/<process id>-<case>": the stand-in keeps its request logs for its whole run, so
-// each run of a test program has paths of its own.
+// "/soaptest/<process id>.<start tick>-<case>": the stand-in keeps its request logs for its
+// whole run, so each run of a test program has paths of its own (Wine reuses small ids).
 inline std::string CasePrefix(const std::string& testCase) {
-    return "/soaptest/" + std::to_string(GetCurrentProcessId()) + "-" + testCase;
+    static const std::string run = std::to_string(GetCurrentProcessId()) + "." + std::to_string(GetTickCount());
+    return "/soaptest/" + run + "-" + testCase;
 }
 
 // Settings for tests: the stand-in's host under a test prefix of its own, short waits.

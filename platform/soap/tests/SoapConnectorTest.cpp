@@ -32,9 +32,10 @@ SoapConnector Connector(const std::string& path, DWORD timeoutMs = 5000) {
 }
 
 // The stand-in keeps its request logs for its whole run: each run of this program uses paths
-// of its own.
+// of its own (the start tick beside the id, which Wine reuses).
 std::string CasePath(const char* name) {
-    return "/soaptest/" + std::to_string(GetCurrentProcessId()) + "-" + name + "/svc.asmx";
+    static const std::string run = std::to_string(GetCurrentProcessId()) + "." + std::to_string(GetTickCount());
+    return "/soaptest/" + run + "-" + name + "/svc.asmx";
 }
 
 const char kEnvelope[] = "<?xml version=\"1.0\"?><e/>";
