@@ -12,6 +12,11 @@ exec 9>"$build/.wineprefix.lock"; flock 9
 rm -rf "$WINEPREFIX"
 echo "[wine] creating $WINEPREFIX" >&2
 wineboot -i </dev/null >/dev/null 2>&1 9>&-
+# Wine links the user's Desktop, Documents and the like to the Linux home folder: every prefix
+# would share it, and tests would write into it. Each prefix gets folders of its own.
+for link in "$WINEPREFIX"/drive_c/users/*/*; do
+  if [ -L "$link" ]; then rm -f "$link" && mkdir -p "$link"; fi
+done
 reg=$(mktemp --suffix=.reg)
 font="WenQuanYi Micro Hei"
 { printf 'Windows Registry Editor Version 5.00\r\n\r\n'
