@@ -4,8 +4,9 @@
 # Chinese UI fonts, and the browser engine's download address on loopback.
 set -eu
 build=$1
-export WINEPREFIX=$build/wineprefix WINEARCH=win64 WINEDEBUG=-all LC_ALL=zh_CN.UTF-8 LANG=zh_CN.UTF-8
-export WINEDLLOVERRIDES="winemenubuilder.exe=d;winedbg.exe=d;mscoree=;mshtml="
+# The harness's own Wine calls stay quiet and take no overrides from the caller.
+WINEDEBUG=-all WINEDLLOVERRIDES=
+. "$(dirname "$0")/wine-env.sh" "$build"
 [ -f "$WINEPREFIX/.ready" ] && exit 0
 exec 9>"$build/.wineprefix.lock"; flock 9
 [ -f "$WINEPREFIX/.ready" ] && exit 0

@@ -7,8 +7,9 @@
 set -u
 cmd=$1 build=$2
 src=$(cd "$(dirname "$0")/.." && pwd)
-export WINEPREFIX=$build/wineprefix WINEARCH=win64 WINEDEBUG=-all LC_ALL=zh_CN.UTF-8 LANG=zh_CN.UTF-8
-export WINEDLLOVERRIDES="winemenubuilder.exe=d;winedbg.exe=d;mscoree=;mshtml="
+# The harness's own Wine calls stay quiet and take no overrides from the caller.
+WINEDEBUG=-all WINEDLLOVERRIDES=
+. "$(dirname "$0")/wine-env.sh" "$build"
 state=$build/winesession
 mkdir -p "$state"
 
