@@ -4,11 +4,13 @@
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 deps=${DEPS_DIR:-$top/.deps}
-stamp=$deps/.setup-v1
 
 need_pkgs=(mingw-w64 g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix libz-mingw-w64-dev
   wine wine32:i386 wine64 xvfb xauth x11-utils fonts-wqy-microhei ninja-build cmake
   wixl msitools python3 curl dpkg-dev imagemagick locales)
+
+# The stamp names the package list, so a checkout that needs one more package installs it.
+stamp=$deps/.setup-$(printf '%s\n' "${need_pkgs[@]}" | md5sum | cut -c1-12)
 
 log() { printf '[setup] %s\n' "$*"; }
 
@@ -75,6 +77,10 @@ ensure_locale() {
 
 main() {
   if [ -f "$stamp" ]; then return 0; fi
+  mkdir -p "$deps"
+  # Several checkouts may share one dependency folder: one set-up at a time.
+  exec 9>"$deps/.setup.lock"
+  flock 9
   install_packages
   fetch_source tinyxml >/dev/null
   fetch_source zlib >/dev/null
