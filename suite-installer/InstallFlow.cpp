@@ -182,7 +182,7 @@ int CSetupController::InstallPackage(int uninstallFirst) {
     bool downloaded = m_taskId != 0 && w.result == 0;
     if (!downloaded && !m_cancel) return FailDownload();
     if (!downloaded) return 0;  // stopped by a cancel: nothing to install
-    if (!IsPackageTrusted(packagePath.c_str(), settings.packageSha256)) {
+    if (!IsPackageTrusted(packagePath.c_str(), settings)) {
         DeleteFileW(packagePath.c_str());
         return FailDownload();
     }

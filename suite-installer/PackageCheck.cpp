@@ -36,21 +36,65 @@ private:
     HCRYPTHASH m_hash = 0;
 };
 
-bool HasValidSignature(LPCWSTR path) {
-    WINTRUST_FILE_INFO file = {sizeof file};
-    file.pcwszFilePath = path;
-    WINTRUST_DATA data = {sizeof data};
-    data.dwUIChoice = WTD_UI_NONE;
-    data.fdwRevocationChecks = WTD_REVOKE_NONE;
-    data.dwUnionChoice = WTD_CHOICE_FILE;
-    data.pFile = &file;
-    data.dwStateAction = WTD_STATEACTION_VERIFY;
-    GUID action = WINTRUST_ACTION_GENERIC_VERIFY_V2;
-    LONG status = WinVerifyTrust((HWND)INVALID_HANDLE_VALUE, &action, &data);
-    data.dwStateAction = WTD_STATEACTION_CLOSE;
-    WinVerifyTrust((HWND)INVALID_HANDLE_VALUE, &action, &data);
-    return status == ERROR_SUCCESS;
+// Thumbprints are compared as Windows shows them, whatever their case and blanks.
+std::wstring NormalThumbprint(const std::wstring& text) {
+    std::wstring out;
+    for (wchar_t c : text) {
+        if (c == L' ') continue;
+        out += (c >= L'a' && c <= L'z') ? wchar_t(c - L'a' + L'A') : c;
+    }
+    return out;
 }
+
+std::wstring CertificateThumbprint(PCCERT_CONTEXT cert) {
+    BYTE sha1[20];
+    DWORD len = sizeof sha1;
+    if (!CertGetCertificateContextProperty(cert, CERT_SHA1_HASH_PROP_ID, sha1, &len) || len != 20) {
+        return std::wstring();
+    }
+    static const wchar_t hex[] = L"0123456789ABCDEF";
+    std::wstring out;
+    for (BYTE b : sha1) {
+        out += hex[b >> 4];
+        out += hex[b & 15];
+    }
+    return out;
+}
+
+// Ends the trust provider's verification state however the check leaves.
+class TrustVerification {
+public:
+    explicit TrustVerification(LPCWSTR path) {
+        m_file.pcwszFilePath = path;
+        m_data.dwUIChoice = WTD_UI_NONE;
+        m_data.fdwRevocationChecks = WTD_REVOKE_NONE;
+        m_data.dwUnionChoice = WTD_CHOICE_FILE;
+        m_data.pFile = &m_file;
+        m_data.dwStateAction = WTD_STATEACTION_VERIFY;
+        m_status = WinVerifyTrust((HWND)INVALID_HANDLE_VALUE, &m_action, &m_data);
+    }
+    ~TrustVerification() {
+        m_data.dwStateAction = WTD_STATEACTION_CLOSE;
+        WinVerifyTrust((HWND)INVALID_HANDLE_VALUE, &m_action, &m_data);
+    }
+    TrustVerification(const TrustVerification&) = delete;
+    TrustVerification& operator=(const TrustVerification&) = delete;
+
+    bool Valid() const { return m_status == ERROR_SUCCESS; }
+    // The certificate that made the file's (first) signature; valid until this object ends.
+    PCCERT_CONTEXT Signer() const {
+        CRYPT_PROVIDER_DATA* prov = WTHelperProvDataFromStateData(m_data.hWVTStateData);
+        CRYPT_PROVIDER_SGNR* signer = prov ? WTHelperGetProvSignerFromChain(prov, 0, FALSE, 0) : NULL;
+        CRYPT_PROVIDER_CERT* cert = signer ? WTHelperGetProvCertFromChain(signer, 0) : NULL;
+        return cert ? cert->pCert : NULL;
+    }
+
+private:
+    GUID m_action = WINTRUST_ACTION_GENERIC_VERIFY_V2;
+    WINTRUST_FILE_INFO m_file = {sizeof m_file};
+    WINTRUST_DATA m_data = {sizeof m_data};
+    LONG m_status = 0;
+};
 
 }  // namespace
 
@@ -77,10 +121,19 @@ std::wstring FileSha256(LPCWSTR path) {
     return out;
 }
 
-bool IsPackageTrusted(LPCWSTR path, const std::wstring& expectedSha256) {
-    if (!expectedSha256.empty()) {
+bool IsSignedBy(LPCWSTR path, const std::wstring& thumbprint) {
+    std::wstring expected = NormalThumbprint(thumbprint);
+    if (expected.empty()) return false;
+    TrustVerification trust(path);
+    if (!trust.Valid()) return false;
+    PCCERT_CONTEXT signer = trust.Signer();
+    return signer != NULL && CertificateThumbprint(signer) == expected;
+}
+
+bool IsPackageTrusted(LPCWSTR path, const SuiteSettings& settings) {
+    if (!settings.packageSha256.empty()) {
         std::wstring actual = FileSha256(path);
-        return !actual.empty() && lstrcmpiW(actual.c_str(), expectedSha256.c_str()) == 0;
+        return !actual.empty() && lstrcmpiW(actual.c_str(), settings.packageSha256.c_str()) == 0;
     }
-    return HasValidSignature(path);
+    return IsSignedBy(path, settings.publisherThumbprint);
 }

@@ -5,6 +5,12 @@
 
 #include <string>
 
+#ifndef SUITE_PUBLISHER_THUMBPRINT
+#define SUITE_PUBLISHER_THUMBPRINT ""
+#endif
+#define SUITE_WIDE_TEXT(text) L##text
+#define SUITE_WIDE(text) SUITE_WIDE_TEXT(text)
+
 struct SuiteSettings {
     // The maker's download server and the package on it.
     std::wstring packageServer = L"http://download.orsena.com.cn";
@@ -12,8 +18,11 @@ struct SuiteSettings {
     std::wstring downloadFolder = L"c:\\windows\\installer\\";
     std::wstring packageFileName = L"OrsenaSetup.msi";
     // Lower-case hex SHA-256 of the package. When empty, the package must instead carry a
-    // valid Authenticode signature.
+    // valid Authenticode signature by the publisher below.
     std::wstring packageSha256;
+    // SHA-1 thumbprint of the maker's code-signing certificate (set when the installer is
+    // built: SUITE_PUBLISHER_THUMBPRINT). Empty: no package is trusted by its signature.
+    std::wstring publisherThumbprint = SUITE_WIDE(SUITE_PUBLISHER_THUMBPRINT);
     // Host names tried by the connectivity probe (TCP port 80).
     std::wstring portals[4] = {L"www.orsena.com.cn", L"download.orsena.com.cn",
                                L"service.orsena.com.cn", L"support.orsena.com.cn"};

@@ -251,6 +251,72 @@ TEST_F(SuiteInstallFlow, DownloadFailuresAndUntrustedPackagesEndInTheErrorPath) 
     EXPECT_NE(INSTALLSTATE_DEFAULT, MsiQueryProductStateW(kProductCode));
 }
 
+// Packages signed at build time by the expected publisher's test certificate and by another's.
+// (A package changed after signing is not among the cases: Wine's trust provider does not
+// compare a package's digest with its signature, Windows' does.)
+std::wstring SignedFixture(const wchar_t* signer) {
+    return BinFolder() + L"suite-fixtures\\OrsenaSetup-" + signer + L".msi";
+}
+std::wstring Thumbprint(const wchar_t* signer) {
+    return Wide(ReadAll(BinFolder() + L"test-certs\\suite_" + signer + L".thumbprint"));
+}
+
+TEST(SuitePackageCheck, OnlyTheExpectedPublishersSignatureCounts) {
+    std::wstring maker = Thumbprint(L"maker"), stranger = Thumbprint(L"stranger");
+    ASSERT_EQ(40u, maker.size());
+    ASSERT_NE(maker, stranger);
+    std::wstring spaced;  // as the certificate dialog shows it
+    for (size_t i = 0; i < maker.size(); ++i) {
+        spaced += (wchar_t)towlower(maker[i]);
+        if (i % 2) spaced += L' ';
+    }
+
+    struct Row {
+        const char* name;
+        std::wstring file, thumbprint;
+        bool trusted;
+    } rows[] = {
+        {"signed by the expected publisher", SignedFixture(L"maker"), maker, true},
+        {"thumbprint in lower case with blanks", SignedFixture(L"maker"), spaced, true},
+        {"signed by another publisher", SignedFixture(L"stranger"), maker, false},
+        {"unsigned", BinFolder() + L"suite-fixtures\\OrsenaSetup.msi", maker, false},
+        {"no publisher set", SignedFixture(L"maker"), L"", false},
+        {"missing file", BinFolder() + L"suite-fixtures\\none.msi", maker, false},
+    };
+    for (auto& r : rows) {
+        EXPECT_EQ(r.trusted, IsSignedBy(r.file.c_str(), r.thumbprint)) << r.name;
+        SuiteSettings settings;
+        settings.publisherThumbprint = r.thumbprint;
+        EXPECT_EQ(r.trusted, IsPackageTrusted(r.file.c_str(), settings)) << r.name;
+    }
+}
+
+TEST_F(SuiteInstallFlow, WithoutAChecksumOnlyThePublishersPackageIsInstalled) {
+    Settings().packageSha256.clear();
+    Settings().publisherThumbprint = Thumbprint(L"maker");
+    std::string dir = StandIn::WwwDir() + "\\suite";
+    CreateDirectoryA(dir.c_str(), NULL);
+    for (const wchar_t* signer : {L"maker", L"stranger"}) {
+        WriteAll(Wide(dir) + L"\\OrsenaSetup-" + signer + L".msi", ReadAll(SignedFixture(signer)));
+    }
+
+    Settings().packagePath = L"/suite/OrsenaSetup-stranger.msi";
+    EXPECT_EQ(0, controller.InstallPackage(0));
+    ASSERT_EQ(1u, host.boxes.size());
+    EXPECT_EQ(kInstallError, host.boxes[0].text);
+    EXPECT_EQ(std::vector<UINT>{0}, host.endCodes);
+    EXPECT_EQ(0, msi.Count(L"install"));
+    EXPECT_FALSE(Exists(downloads + L"OrsenaSetup.msi"));
+
+    host.boxes.clear();
+    host.endCodes.clear();
+    Settings().packagePath = L"/suite/OrsenaSetup-maker.msi";
+    EXPECT_EQ(1, controller.InstallPackage(0));
+    EXPECT_TRUE(host.boxes.empty());
+    EXPECT_EQ(INSTALLSTATE_DEFAULT, MsiQueryProductStateW(kProductCode));
+    controller.UninstallPreviousProduct();
+}
+
 TEST_F(SuiteInstallFlow, NoNetworkStopsBeforeTheDownload) {
     for (auto& p : Settings().portals) p = L"no-portal.invalid";
     int before = StandIn::RequestCount(kPackagePath);
