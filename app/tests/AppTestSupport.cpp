@@ -1,0 +1,81 @@
+#include "AppTestSupport.h"
+
+namespace app_test {
+
+RecorderWindow::RecorderWindow() {
+  CreateEx(0, AfxRegisterWndClass(0), "", 0, 0, 0, 0, 0, HWND_MESSAGE, NULL);
+}
+
+RecorderWindow::~RecorderWindow() { DestroyWindow(); }
+
+LRESULT RecorderWindow::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message >= WM_USER) {
+    received.push_back({message, wParam, lParam});
+    return onMessage ? onMessage(message, wParam, lParam) : 0;
+  }
+  return CWnd::WindowProc(message, wParam, lParam);
+}
+
+bool PumpUntil(DWORD ms, const std::function<bool()>& pred) {
+  DWORD start = ::GetTickCount();
+  while (!pred()) {
+    if (::GetTickCount() - start > ms)
+      return pred();
+    MSG msg;
+    while (::PeekMessage(&msg, NULL, 0, 0, PM_REMOVE)) {
+      ::TranslateMessage(&msg);
+      ::DispatchMessage(&msg);
+    }
+    ::MsgWaitForMultipleObjects(0, NULL, FALSE, 10, QS_ALLINPUT);
+  }
+  return true;
+}
+
+CString TempFolder(const char* name) {
+  char temp[MAX_PATH] = {0};
+  ::GetTempPathA(MAX_PATH, temp);
+  char exe[MAX_PATH] = {0};
+  ::GetModuleFileNameA(NULL, exe, MAX_PATH);
+  CString program(exe);
+  program = program.Mid(program.ReverseFind('\\') + 1);
+  static const DWORD tick = ::GetTickCount();
+  CString folder;
+  folder.Format("%s%s-%lu-%lu\\", temp, (LPCTSTR)program, ::GetCurrentProcessId(), tick);
+  ::CreateDirectoryA(folder, NULL);
+  folder += name;
+  folder += "\\";
+  ::CreateDirectoryA(folder, NULL);
+  return folder;
+}
+
+void WriteBytes(const CString& path, const std::string& bytes) {
+  HANDLE file = ::CreateFileA(path, GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, 0, NULL);
+  if (file == INVALID_HANDLE_VALUE)
+    return;
+  DWORD put = 0;
+  ::WriteFile(file, bytes.data(), (DWORD)bytes.size(), &put, NULL);
+  ::CloseHandle(file);
+}
+
+std::string ReadBytes(const CString& path) {
+  std::string bytes;
+  HANDLE file = ::CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, NULL, OPEN_EXISTING, 0, NULL);
+  if (file == INVALID_HANDLE_VALUE)
+    return bytes;
+  char buf[4096];
+  DWORD got = 0;
+  while (::ReadFile(file, buf, sizeof buf, &got, NULL) && got)
+    bytes.append(buf, got);
+  ::CloseHandle(file);
+  return bytes;
+}
+
+std::string ResourceBytes(UINT id, LPCSTR type) {
+  HMODULE module = ::GetModuleHandleA(NULL);
+  HRSRC res = ::FindResourceA(module, MAKEINTRESOURCEA(id), type);
+  HGLOBAL data = res ? ::LoadResource(module, res) : NULL;
+  const char* bytes = data ? (const char*)::LockResource(data) : NULL;
+  return bytes ? std::string(bytes, ::SizeofResource(module, res)) : std::string();
+}
+
+}  // namespace app_test
