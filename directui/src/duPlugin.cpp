@@ -2,6 +2,7 @@
 #include "DirectUI.h"
 #include "duAttributes.h"
 #include "duCursor.h"
+#include "duHwndObj.h"
 #include "duLiveSet.h"
 #include "duNotify.h"
 #include "duResManager.h"
@@ -344,12 +345,24 @@ void SetPluginState(duPlugin* control, int state)
         control->SetState(state);
 }
 
+namespace {
+// Hosted windows follow their controls: hiding a parent hides the windows below it.
+void ShowHostedWindows(duPlugin* top)
+{
+    if (duHwndObj* hosting = AsHwndObj(top))
+        hosting->ShowHosted();
+    for (duPlugin* c = top->GetFirstChild(); c; c = c->GetNextSibling())
+        ShowHostedWindows(c);
+}
+}  // namespace
+
 void SetPluginVisible(duPlugin* control, int visible)
 {
     duWindowHost* host = HostOf(control);
     if (!host || control->IsVisible() == visible)
         return;
     control->SetVisible(visible);
+    ShowHostedWindows(control);
     duPlugin* parent = control->GetParent();
     if (IsPluginAlive(parent))
         host->DispatchHostCode(parent, DUH_CHILDSHOW, reinterpret_cast<WPARAM>(control), visible);

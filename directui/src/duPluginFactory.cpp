@@ -4,7 +4,11 @@
 #include "duButton.h"
 #include "duLayout.h"
 #include "duPlugin.h"
+#include "duHwndObj.h"
 #include "duProgress.h"
+#include "duRemoteCtrl.h"
+#include "duScrollContainer.h"
+#include "duScrollView.h"
 #include "duText.h"
 #include "duWindow.h"
 #include "duWindowHost.h"
@@ -29,16 +33,16 @@ const PluginTypeEntry kPluginTypes[] = {
     {L"radio", L"duRadio", Make<duRadio>},
     {L"static", L"duStatic", Make<duStatic>},
     {L"edit", L"duEdit", nullptr},
-    {L"scrollbar", L"duScroll", nullptr},
-    {L"scrollview", L"duScrollView", nullptr},
+    {L"scrollbar", L"duScroll", Make<duScroll>},
+    {L"scrollview", L"duScrollView", Make<duScrollView>},
     {L"reportview", L"duReportView", nullptr},
     {L"listbox", L"duListBox", nullptr},
     {L"combobox", L"duComboBox", nullptr},
     {L"listboxex", L"duListBoxEx", nullptr},
     {L"impanelnode", L"duIMPanelNode", nullptr},
-    {L"scrollcontainer", L"duScrollContainer", nullptr},
+    {L"scrollcontainer", L"duScrollContainer", Make<duScrollContainer>},
     {L"spin", L"duSpin", nullptr},
-    {L"hwndobj", L"duHwndObj", nullptr},
+    {L"hwndobj", L"duHwndObj", Make<duHwndObj>},
     {L"gifctrl", L"duGifCtrl", nullptr},
     {L"ledtimer", L"duLEDTimer", nullptr},
     {L"menubar", L"duMenuBar", nullptr},
@@ -62,7 +66,7 @@ const PluginTypeEntry kPluginTypes[] = {
     {L"pie", L"duPie", nullptr},
     {L"menu", L"duMenu", nullptr},
     {L"mledit", L"duMLEdit", nullptr},
-    {L"remotectrl", L"duRemoteCtrl", nullptr},
+    {L"remotectrl", L"duRemoteCtrl", Make<duRemoteCtrl>},
 };
 
 }  // namespace

@@ -556,6 +556,8 @@ int duWindowHost::AddName(duPlugin* control)
     if (!control)
         return 0;
     std::wstring name = control->GetName();
+    if (name.empty())
+        return 0;  // unnamed controls cannot be looked up, and are not duplicates of each other
     if (m_names.count(name)) {
         DebugTrace(L"error: [%s] is repeated\n", name.c_str());
         return 0;
