@@ -1,11 +1,16 @@
 #include "DiskConfigReader.h"
 #include <tinyxml.h>
+#include <xml/XmlLimits.h>
 #include <stdlib.h>
 #include <memory>
 #include "OSName.h"
 #include "OfflineText.h"
 
 namespace {
+
+// The driver manager's bounds for the same catalogue: a real one is a few megabytes, five
+// levels deep.
+const XmlLimits kCatalogueLimits = {32u * 1024u * 1024u, 64};
 
 CString TextOf(const TiXmlElement* element)
 {
@@ -58,7 +63,7 @@ BOOL CDiskConfigReader::Load(LPCTSTR catalogPath, LPCTSTR readerText)
     ScanDevices();
 
     TiXmlDocument doc;
-    if (!doc.LoadFile(catalogPath))
+    if (LoadXmlFileWithin(doc, catalogPath, kCatalogueLimits) != XML_OK)
         return FALSE;
     TiXmlElement* root = doc.RootElement();
     if (!root)

@@ -87,6 +87,7 @@ class CONTROLS_CLASS CNewSkinDlgEx : public CDialog {
   CRect CustomButtonRect(int i);
   int ButtonState(UINT nHitCode) const;
   void LoadCaptionButton(CImage& image, RECT& rect, const CString& path, int x, int y);
+  void ClearCaptionButtons();
 
   CFont m_captionFont;
   CFont m_buttonFont;

@@ -3,6 +3,7 @@
 #include <map>
 
 #include "ControlsShared.h"
+#include <com/BoundedMemoryStream.h>
 #include "resource.h"
 
 namespace {
@@ -318,18 +319,12 @@ BOOL CButtonUtility::LoadImageFromResource(CImage* pImage, UINT nID, LPCTSTR lps
   const void* pData = hData ? ::LockResource(hData) : NULL;
   if (!pData || !size)
     return FALSE;
-  HGLOBAL hCopy = ::GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, size);
-  if (!hCopy)
+  // The resource stays mapped while the module is loaded, so the stream reads it in place.
+  IStream* pStream = BoundedMemoryStream::Create(pData, size);
+  if (!pStream)
     return TRUE;
-  void* pCopy = ::GlobalLock(hCopy);
-  memcpy(pCopy, pData, size);
-  ::GlobalUnlock(hCopy);
-  IStream* pStream = NULL;
-  if (SUCCEEDED(::CreateStreamOnHGlobal(hCopy, FALSE, &pStream))) {
-    pImage->Load(pStream);
-    pStream->Release();
-  }
-  ::GlobalFree(hCopy);
+  pImage->Load(pStream);
+  pStream->Release();
   Premultiply(*pImage);
   return TRUE;
 }

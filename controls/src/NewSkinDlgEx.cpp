@@ -2,11 +2,15 @@
 
 #include <stdlib.h>
 #include <tinyxml.h>
+#include <xml/XmlLimits.h>
 
 #include "ControlsShared.h"
 #include "MemDC1.h"
 
 namespace {
+
+// A theme is a few dozen lines, four levels deep.
+const XmlLimits kThemeLimits = {1024 * 1024, 32};
 
 RECT RightRelative(int xCoord, int yCoord, const CImage& image) {
   RECT rc = {xCoord - image.GetWidth() / 3, yCoord, xCoord, yCoord + image.GetHeight()};
@@ -76,9 +80,7 @@ CNewSkinDlgEx::CNewSkinDlgEx(UINT nIDTemplate, CWnd* pParent)
 }
 
 CNewSkinDlgEx::~CNewSkinDlgEx() {
-  for (POSITION pos = m_sysButtons.GetHeadPosition(); pos;)
-    delete m_sysButtons.GetNext(pos);
-  m_sysButtons.RemoveAll();
+  ClearCaptionButtons();
   m_buttons.RemoveAll();
   if (m_hBkgndBrush)
     ::DeleteObject(m_hBkgndBrush);
@@ -122,10 +124,24 @@ void CNewSkinDlgEx::LoadCaptionButton(CImage& image, RECT& rect, const CString& 
   rect = RightRelative(x, y, image);
 }
 
+// A theme loaded again into the same dialog brings its own caption buttons in place of the old.
+void CNewSkinDlgEx::ClearCaptionButtons() {
+  CImage* images[] = {&m_imgClose, &m_imgMax, &m_imgRestore, &m_imgMin, &m_imgCustom};
+  for (size_t i = 0; i < sizeof(images) / sizeof(images[0]); ++i)
+    images[i]->Destroy();
+  ::SetRectEmpty(&m_rcMin);
+  ::SetRectEmpty(&m_rcMax);
+  ::SetRectEmpty(&m_rcClose);
+  ::SetRectEmpty(&m_rcRestore);
+  for (POSITION pos = m_sysButtons.GetHeadPosition(); pos;)
+    delete m_sysButtons.GetNext(pos);
+  m_sysButtons.RemoveAll();
+}
+
 BOOL CNewSkinDlgEx::LoadSkin(LPCTSTR lpszThemePath) {
   CString folder = GetPathName(lpszThemePath);
   TiXmlDocument doc;
-  if (!doc.LoadFile(lpszThemePath, TIXML_ENCODING_LEGACY))
+  if (LoadXmlFileWithin(doc, lpszThemePath, kThemeLimits, TIXML_ENCODING_LEGACY) != XML_OK)
     return FALSE;
   TiXmlElement* pRoot = doc.RootElement();
   if (!pRoot)
@@ -133,6 +149,7 @@ BOOL CNewSkinDlgEx::LoadSkin(LPCTSTR lpszThemePath) {
   TiXmlElement* pSkin = FirstElementNamed(pRoot, "Skin");
   if (!pSkin)
     return FALSE;
+  ClearCaptionButtons();
 
   TiXmlNode* pMainNode = pSkin->FirstChild("Main");
   TiXmlElement* pMain = pMainNode ? pMainNode->ToElement() : NULL;

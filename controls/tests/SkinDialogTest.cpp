@@ -75,6 +75,13 @@ class ThemeFiles : public ::testing::Test {
   CString m_folder;
 };
 
+std::string Nested(int levels) {
+  std::string text;
+  for (int i = 0; i < levels; ++i)
+    text += "<T>";
+  return text;
+}
+
 #define FRAME "<Skin><Main Top=\"title.png\" Bottom=\"bottom.bmp\"/><Title TextShift=\"8\"/></Skin>"
 #define CLOSE "<Close Image=\"close.bmp\" Action=\"0\" XCoord=\"31\" YCoord=\"0\"/>"
 
@@ -88,6 +95,7 @@ struct ThemeCase {
 };
 
 TEST_F(ThemeFiles, LoadSkinResultAndWhatStaysLoaded) {
+  const std::string deep = Nested(14000);
   const ThemeCase cases[] = {
       {"complete", "<T>" FRAME "<SysButton>" CLOSE "</SysButton><Colours/></T>", TRUE, 30, true, {}},
       {"no Colours", "<T>" FRAME "<SysButton>" CLOSE "</SysButton></T>", FALSE, 30, true, {}},
@@ -105,6 +113,7 @@ TEST_F(ThemeFiles, LoadSkinResultAndWhatStaysLoaded) {
        "<A Image=\"custom.bmp\" Action=\"7\" Text=\"一\" Command=\"41\" XCoord=\"90\"/>"
        "<B Image=\"min.bmp\" Action=\"7\" Text=\"二\" Command=\"42\" XCoord=\"140\"/></SysButton><Colours/></T>",
        TRUE, 30, true, {41, 42}},
+      {"nested 14,000 levels deep", deep.c_str(), FALSE, 0, false, {}},
   };
   int n = 0;
   for (const ThemeCase& c : cases) {
@@ -119,6 +128,22 @@ TEST_F(ThemeFiles, LoadSkinResultAndWhatStaysLoaded) {
     for (size_t i = 0; i < c.commands.size(); ++i)
       EXPECT_EQ(c.commands[i], dlg.GetCustomButtonCommand((int)i)) << c.name;
   }
+}
+
+TEST_F(ThemeFiles, LoadingAThemeAgainReplacesItsCaptionButtons) {
+  CString customs = Write("customs.xml", "<T>" FRAME "<SysButton>" CLOSE
+                          "<A Image=\"custom.bmp\" Action=\"7\" Command=\"41\" XCoord=\"90\"/>"
+                          "<B Image=\"custom.bmp\" Action=\"7\" Command=\"42\" XCoord=\"140\"/></SysButton><Colours/></T>");
+  CString plain = Write("plain.xml", "<T>" FRAME "<SysButton><M Image=\"min.bmp\" Action=\"3\" XCoord=\"60\"/></SysButton><Colours/></T>");
+  TestSkinDlg dlg(IDD_FIXED, "unused.xml");
+  ASSERT_TRUE(dlg.LoadSkin(customs));
+  ASSERT_TRUE(dlg.LoadSkin(customs));
+  ASSERT_EQ(2, dlg.GetCustomButtonCount());
+  EXPECT_EQ(41, dlg.GetCustomButtonCommand(0));
+  EXPECT_EQ(42, dlg.GetCustomButtonCommand(1));
+  ASSERT_TRUE(dlg.LoadSkin(plain));
+  EXPECT_EQ(0, dlg.GetCustomButtonCount());
+  EXPECT_TRUE(dlg.GetButtonRect(0).IsRectEmpty()) << "the old theme's close button is gone";
 }
 
 // ---------------------------------------------------------------------------------------------

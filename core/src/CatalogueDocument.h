@@ -3,6 +3,7 @@
 #pragma once
 #include <afx.h>
 #include <tinyxml.h>
+#include <xml/XmlLimits.h>
 
 #define CATALOGUE_MAX_BYTES (32u * 1024u * 1024u)  // a catalogue of 5,000 entries is about 4 MB
 #define CATALOGUE_MAX_DEPTH 64                    // a catalogue needs five levels
@@ -11,12 +12,6 @@
 // ERROR_FILE_TOO_LARGE, ERROR_INVALID_DATA, ERROR_NOT_ENOUGH_MEMORY) and a reason text.
 BOOL LoadCatalogueDocument(const char* path, TiXmlDocument& document, DWORD& error,
                            CString& reason);
-
-// The element nesting depth of an XML text, counted without parsing it: start tags that are
-// not self-closing open a level, end tags close one. Comments, CDATA sections, processing
-// instructions and declarations are skipped, never further than the parser skips them, so the
-// count is never below the depth the parser would recurse to.
-int MeasureXmlDepth(const char* text, size_t length);
 
 // An element's text: the value of its first child node when that node is text, else empty.
 const char* ElementText(const TiXmlElement* element);

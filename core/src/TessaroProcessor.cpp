@@ -177,7 +177,8 @@ void CTessaroProcessor::AppendDriverInstalled(std::vector<CString>&)
 {
     CString path = CGlobalData::Instance()->GetCacheFilePath() + "AppendInstall.xml";
     TiXmlDocument existing;
-    if (existing.LoadFile(path))
+    const XmlLimits limits = {CATALOGUE_MAX_BYTES, CATALOGUE_MAX_DEPTH};
+    if (LoadXmlFileWithin(existing, path, limits) == XML_OK)
         return;
     FILE* file = fopen(path, "wb");
     if (file == NULL)

@@ -350,24 +350,6 @@ TEST_F(CoreCatalogue, SoundOddities)
     EXPECT_STREQ(machine.data->m_vecDriverItems[0]->URL, "http://dl.test/base/12/Driver/a.bin");
 }
 
-TEST(CoreXmlDepth, CountsNestingWithoutParsing)
-{
-    struct Row {
-        const char* xml;
-        int depth;
-    } rows[] = {
-        {"<a><b><c/></b></a>", 2},
-        {"<?xml version=\"1.0\"?><a x=\"<b>\" y='>'><b/></a>", 1},
-        {"<a><!-- <b><c><d> --><![CDATA[<e><f>]]></a>", 1},
-        {"<a></a><b><c></c></b>", 2},
-        {"<a><b><c>", 3},
-        {"<?pi><a><b> ?>", 2},  // the parser ends a processing instruction at its first ">"
-        {"", 0},
-    };
-    for (const Row& r : rows)
-        EXPECT_EQ(MeasureXmlDepth(r.xml, strlen(r.xml)), r.depth) << r.xml;
-}
-
 TEST_F(CoreCatalogue, AppendInstallFileIsCreatedWhenMissingOrBroken)
 {
     CString path = machine.data->GetCacheFilePath() + "AppendInstall.xml";

@@ -33,6 +33,9 @@ public:
     virtual duImage* DUAPI CreateScaledCopy(int width, int height);
     virtual int DUAPI LoadFromIcon(HICON icon);
 
+    // Frames of an animation decoded at most; the rest are dropped.
+    static constexpr int kMaxFrames = 256;
+
 private:
     void Clear();
     duImage* CreateSiblingPicture(int width, int height);

@@ -47,9 +47,14 @@ public:
     typedef bool (*FaceProbe)(LPCWSTR face);
     static void SetFaceProbe(FaceProbe probe);
 
+    // No skin file is larger: a full-screen picture is a few megabytes.
+    static constexpr SIZE_T kMaxSkinFileBytes = 32 * 1024 * 1024;
+
 private:
     BYTE* ReadArchiveFile(LPCWSTR name, HGLOBAL* block, IStream** stream);
     BYTE* ReadFolderFile(LPCWSTR name, HGLOBAL* block, IStream** stream);
+    BYTE* HandOutBlock(SIZE_T size, HGLOBAL* block, IStream** stream);
+    BYTE* TakeBackBlock(HGLOBAL* block, IStream** stream);
     bool ParseConfig(duXmlDocument** document);
     bool LoadScript(duScriptHost* host, duResManager* resources);
     TiXmlElement* ThemeOf(duXmlDocument* document);

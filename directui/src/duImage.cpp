@@ -3,6 +3,7 @@
 #include "duDebug.h"
 #include "duResManager.h"
 #include "duWindowManager.h"
+#include <com/BoundedMemoryStream.h>
 #include <gdiplus.h>
 #include <random>
 #include <vector>
@@ -185,7 +186,7 @@ int DUAPI duImage::LoadFromFile(LPCWSTR path)
         return 0;
     DWORD size = GetFileSize(file, nullptr);
     int result = 0;
-    if (size && size != INVALID_FILE_SIZE) {
+    if (size && size != INVALID_FILE_SIZE && size <= duWindowManager::kMaxSkinFileBytes) {
         std::vector<BYTE> bytes(size);
         DWORD read = 0;
         if (ReadFile(file, &bytes[0], size, &read, nullptr) && read == size)
@@ -200,17 +201,13 @@ int DUAPI duImage::LoadFromMemory(const void* bytes, int length)
     if (!bytes || length <= 0)
         return 0;
     Clear();
-    HGLOBAL block = GlobalAlloc(GMEM_FIXED, length);
-    if (!block)
+    // The decoder is done with the stream when LoadFromStream returns, so the caller's bytes
+    // serve as they are.
+    IStream* stream = BoundedMemoryStream::Create(bytes, static_cast<ULONG>(length));
+    if (!stream)
         return 0;
-    memcpy(block, bytes, length);
-    IStream* stream = nullptr;
-    int result = 0;
-    if (SUCCEEDED(CreateStreamOnHGlobal(block, FALSE, &stream)) && stream) {
-        result = LoadFromStream(stream);
-        stream->Release();
-    }
-    GlobalFree(block);
+    int result = LoadFromStream(stream);
+    stream->Release();
     return result;
 }
 
@@ -233,6 +230,10 @@ int DUAPI duImage::LoadFromStream(IStream* stream)
         if (image->GetFrameDimensionsList(&ids[0], dimensions) == Gdiplus::Ok)
             frames = static_cast<int>(image->GetFrameCount(&ids[0]));
     }
+    // Every frame is decoded now, on the window thread: an animation of thousands of frames
+    // keeps only its first ones.
+    if (frames > kMaxFrames)
+        frames = kMaxFrames;
     bool ok = true;
     if (frames < 2) {
         BYTE* bits = nullptr;

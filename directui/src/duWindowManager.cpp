@@ -5,7 +5,10 @@
 #include "duScriptHost.h"
 #include "duPlugin.h"
 #include "duWindowHost.h"
+#include <com/BoundedMemoryStream.h>
 #include <shlwapi.h>
+#include <memory>
+#include <new>
 #include <vector>
 
 namespace {
@@ -137,24 +140,9 @@ BYTE* duWindowManager::ReadArchiveFile(LPCWSTR name, HGLOBAL* block, IStream** s
     if (SkinArchive::FindItem(m_archive, itemName.c_str(), true, &index, &entry) != 0 ||
         index == -1)
         return nullptr;
-    *block = GlobalAlloc(GMEM_FIXED, entry.uncompressedSize);
-    if (!*block)
-        return nullptr;
-    if (FAILED(CreateStreamOnHGlobal(*block, FALSE, stream)) || !*stream) {
-        GlobalFree(*block);
-        *block = nullptr;
-        *stream = nullptr;
-        return nullptr;
-    }
-    BYTE* bytes = static_cast<BYTE*>(GlobalLock(*block));
-    if (SkinArchive::ReadItem(m_archive, index, bytes, entry.uncompressedSize) != 0) {
-        (*stream)->Release();
-        *stream = nullptr;
-        GlobalUnlock(*block);
-        GlobalFree(*block);
-        *block = nullptr;
-        return nullptr;
-    }
+    BYTE* bytes = HandOutBlock(entry.uncompressedSize, block, stream);
+    if (bytes && SkinArchive::ReadItem(m_archive, index, bytes, entry.uncompressedSize) != 0)
+        bytes = TakeBackBlock(block, stream);
     return bytes;
 }
 
@@ -169,28 +157,34 @@ BYTE* duWindowManager::ReadFolderFile(LPCWSTR name, HGLOBAL* block, IStream** st
     if (file == INVALID_HANDLE_VALUE)
         return nullptr;
     DWORD size = GetFileSize(file, nullptr);
-    BYTE* bytes = nullptr;
-    if (size && size != INVALID_FILE_SIZE) {
-        *block = GlobalAlloc(GMEM_FIXED, size);
-        if (*block && SUCCEEDED(CreateStreamOnHGlobal(*block, FALSE, stream)) && *stream) {
-            bytes = static_cast<BYTE*>(GlobalLock(*block));
-            DWORD read = 0;
-            if (!ReadFile(file, bytes, size, &read, nullptr) || read != size) {
-                (*stream)->Release();
-                *stream = nullptr;
-                GlobalUnlock(*block);
-                GlobalFree(*block);
-                *block = nullptr;
-                bytes = nullptr;
-            }
-        } else if (*block) {
-            GlobalFree(*block);
-            *block = nullptr;
-            *stream = nullptr;
-        }
-    }
+    BYTE* bytes = size != INVALID_FILE_SIZE ? HandOutBlock(size, block, stream) : nullptr;
+    DWORD read = 0;
+    if (bytes && (!ReadFile(file, bytes, size, &read, nullptr) || read != size))
+        bytes = TakeBackBlock(block, stream);
     CloseHandle(file);
     return bytes;
+}
+
+// A block for one skin file and the stream the picture decoder reads it through. A file that
+// would inflate or read to more than any skin needs is refused before anything is allocated.
+BYTE* duWindowManager::HandOutBlock(SIZE_T size, HGLOBAL* block, IStream** stream)
+{
+    if (size == 0 || size > kMaxSkinFileBytes)
+        return nullptr;
+    *block = GlobalAlloc(GMEM_FIXED, size);
+    if (!*block)
+        return nullptr;
+    BYTE* bytes = static_cast<BYTE*>(GlobalLock(*block));
+    *stream = BoundedMemoryStream::Create(bytes, static_cast<ULONG>(size));
+    return *stream ? bytes : TakeBackBlock(block, stream);
+}
+
+BYTE* duWindowManager::TakeBackBlock(HGLOBAL* block, IStream** stream)
+{
+    ReleaseSkinFile(*block, *stream);
+    *block = nullptr;
+    *stream = nullptr;
+    return nullptr;
 }
 
 void DUAPI duWindowManager::ReleaseSkinFile(HGLOBAL block, IStream* stream)
@@ -247,11 +241,20 @@ bool duWindowManager::ParseConfig(duXmlDocument** document)
         ReleaseSkinFile(block, stream);
         return false;
     }
-    std::vector<wchar_t> text = TextAfterMark(bytes, GlobalSize(block), nullptr);
-    ReleaseSkinFile(block, stream);
-    *document = new duXmlDocument;
-    (*document)->ParseWide(text.size() > 1 ? &text[1] : L"");
-    return true;
+    // A skin too large for the memory left is refused like a missing one.
+    try {
+        std::vector<wchar_t> text = TextAfterMark(bytes, GlobalSize(block), nullptr);
+        ReleaseSkinFile(block, stream);
+        block = nullptr;
+        stream = nullptr;
+        std::unique_ptr<duXmlDocument> parsed(new duXmlDocument);
+        parsed->ParseWide(text.size() > 1 ? &text[1] : L"");
+        *document = parsed.release();
+        return true;
+    } catch (const std::bad_alloc&) {
+        ReleaseSkinFile(block, stream);
+        return false;
+    }
 }
 
 TiXmlElement* duWindowManager::ThemeOf(duXmlDocument* document)
@@ -271,8 +274,13 @@ bool duWindowManager::LoadScript(duScriptHost* host, duResManager* resources)
         ReleaseSkinFile(block, stream);
         return false;
     }
-    std::vector<wchar_t> text =
-        TextAfterMark(bytes, GlobalSize(block), L"\r\nCollectGarbage();\r\n");
+    std::vector<wchar_t> text;
+    try {
+        text = TextAfterMark(bytes, GlobalSize(block), L"\r\nCollectGarbage();\r\n");
+    } catch (const std::bad_alloc&) {
+        ReleaseSkinFile(block, stream);
+        return false;
+    }
     host->RunScript(text.size() > 1 ? &text[1] : L"");
     AttachTypeInfo(resources);
     ReleaseSkinFile(block, stream);

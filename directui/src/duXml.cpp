@@ -1,4 +1,5 @@
 #include "duXml.h"
+#include <xml/XmlLimits.h>
 
 std::string WideToUtf8(const wchar_t* text, int length)
 {
@@ -27,9 +28,12 @@ std::wstring Utf8ToWide(const char* text)
 
 bool duXmlDocument::ParseWide(const wchar_t* text)
 {
+    // A skin nests a few dozen levels at most; the controls are made by recursion too.
+    static const XmlLimits kSkinLimits = {8 * 1024 * 1024, 128};
+    // A text over the limits leaves the document empty; a damaged one keeps what parsed, as
+    // the parser leaves it.
     std::string utf8 = WideToUtf8(text);
-    m_document.Clear();
-    m_document.Parse(utf8.c_str(), nullptr, TIXML_ENCODING_UTF8);
+    ParseXmlWithin(m_document, utf8.c_str(), utf8.size() + 1, kSkinLimits, TIXML_ENCODING_UTF8);
     return m_document.RootElement() != nullptr;
 }
 

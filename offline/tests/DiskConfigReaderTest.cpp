@@ -58,6 +58,14 @@ Loaded LoadXml(const std::string& xml, const char* reader = "AB12345", const cha
 
 typedef std::vector<std::string> Ids;
 
+std::string Nested(int levels)
+{
+    std::string text;
+    for (int i = 0; i < levels; ++i)
+        text += "<Item>";
+    return text;
+}
+
 TEST(DiskConfigReader, LoadOutcomes)
 {
     struct Case {
@@ -78,6 +86,7 @@ TEST(DiskConfigReader, LoadOutcomes)
         {"no DiskInfo", Catalog("", "", ""), FALSE, {}, {}},
         {"not XML", "this is no catalogue <<<", FALSE, {}, {}},
         {"no root element", "<?xml version=\"1.0\"?>", FALSE, {}, {}},
+        {"nested 100,000 levels deep", Catalog(Nested(100000), ""), FALSE, {}, {}},
         {"truncated", Catalog(Entry("D0", ""), "").substr(0, 120), FALSE, {}, {}},
         {"any element name is an entry, order kept",
          Catalog("<A><Id>X2</Id></A><B><Id>X1</Id></B>", ""), TRUE, {}, {"X2", "X1"}},

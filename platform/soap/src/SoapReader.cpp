@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include <tinyxml.h>
+#include <xml/XmlLimits.h>
 
 #include "soap/CodePage.h"
 
@@ -25,34 +26,6 @@ const TiXmlElement* FirstNamed(const TiXmlElement* parent, const char* local) {
     return nullptr;
 }
 
-// The parser recurses once per level; a hostile answer of nothing but start tags must not
-// reach it. Counts the open elements, skipping comments, CDATA, declarations and
-// instructions well enough for that purpose.
-bool NestingWithin(const std::string& xml, int limit) {
-    int depth = 0;
-    size_t i = 0;
-    while ((i = xml.find('<', i)) != std::string::npos) {
-        if (xml.compare(i, 4, "<!--") == 0) {
-            i = xml.find("-->", i);
-        } else if (xml.compare(i, 9, "<![CDATA[") == 0) {
-            i = xml.find("]]>", i);
-        } else if (xml.compare(i, 2, "<?") == 0 || xml.compare(i, 2, "<!") == 0) {
-            i = xml.find('>', i);
-        } else if (xml.compare(i, 2, "</") == 0) {
-            --depth;
-            i = xml.find('>', i);
-        } else {
-            size_t end = xml.find('>', i);
-            if (end == std::string::npos) return true;  // the parser reports the truncation
-            if (xml[end - 1] != '/' && ++depth > limit) return false;
-            i = end;
-        }
-        if (i == std::string::npos) return true;
-        ++i;
-    }
-    return true;
-}
-
 std::string DirectText(const TiXmlElement* e) {
     std::string text;
     for (const TiXmlNode* n = e->FirstChild(); n; n = n->NextSibling())
@@ -68,10 +41,11 @@ SoapReader::~SoapReader() = default;
 bool SoapReader::Load(const std::string& utf8) {
     m_doc.reset();
     m_body = nullptr;
-    if (!NestingWithin(utf8, kMaxDepth)) return false;
     std::unique_ptr<TiXmlDocument> doc(new TiXmlDocument);
-    doc->Parse(utf8.c_str(), nullptr, TIXML_ENCODING_UTF8);
-    if (doc->Error()) return false;
+    // Whatever size the connector let through; the nesting is what this reader bounds.
+    const XmlLimits limits = {utf8.size(), kMaxDepth};
+    if (ParseXmlWithin(*doc, utf8.c_str(), utf8.size(), limits, TIXML_ENCODING_UTF8) != XML_OK)
+        return false;
     const TiXmlElement* root = doc->RootElement();
     if (!IsNamed(root, "Envelope")) return false;
     const TiXmlElement* body = FirstNamed(root, "Body");
