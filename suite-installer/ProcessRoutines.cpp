@@ -6,7 +6,13 @@
 #include "FileHandle.h"
 #include "SystemRoutines.h"
 
-void TerminateProcessesByName(std::vector<std::wstring> names) {
+namespace {
+
+ProcessOpener g_openProcess = &OpenProcess;
+
+enum class NameLeaves { AfterAnyTry, AfterOpen };
+
+void EndListedProcesses(std::vector<std::wstring> names, NameLeaves when) {
     KernelHandle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
     if (snapshot.Get() == INVALID_HANDLE_VALUE) {
         snapshot.Reset();
@@ -17,8 +23,22 @@ void TerminateProcessesByName(std::vector<std::wstring> names) {
          more = Process32NextW(snapshot.Get(), &entry)) {
         auto it = std::find(names.begin(), names.end(), std::wstring(entry.szExeFile));
         if (it == names.end()) continue;
-        KernelHandle process(OpenProcess(PROCESS_ALL_ACCESS, FALSE, entry.th32ProcessID));
+        KernelHandle process(g_openProcess(PROCESS_ALL_ACCESS, FALSE, entry.th32ProcessID));
         if (process) TerminateProcess(process.Get(), 0);
-        names.erase(it);
+        if (process || when == NameLeaves::AfterAnyTry) names.erase(it);
     }
+}
+
+}  // namespace
+
+void TerminateProcessesByName(std::vector<std::wstring> names) {
+    EndListedProcesses(std::move(names), NameLeaves::AfterAnyTry);
+}
+
+void TerminateOpenableProcessesByName(std::vector<std::wstring> names) {
+    EndListedProcesses(std::move(names), NameLeaves::AfterOpen);
+}
+
+void SetProcessOpener(ProcessOpener opener) {
+    g_openProcess = opener != NULL ? opener : &OpenProcess;
 }

@@ -39,7 +39,7 @@ void CloseSiblingPrograms() {
         SendMessageTimeoutW(hwnd, WM_CLOSE, 0, 0, SMTO_NORMAL | SMTO_ABORTIFHUNG,
                             Settings().siblingCloseTimeoutMs, &answer);
     }
-    TerminateProcessesByName({L"Meskar.exe", L"Quondel.exe", L"OrsenaNewFeature.exe"});
+    TerminateOpenableProcessesByName({L"Meskar.exe", L"Quondel.exe", L"OrsenaNewFeature.exe"});
 }
 
 int RemoveOldRemoteProduct() {

@@ -27,7 +27,15 @@ std::wstring GetEnvironmentText(LPCWSTR name);
 // The system folder with a program name appended, for starting system tools by full path.
 std::wstring SystemProgramPath(LPCWSTR programName);
 
+// Ends one process per listed name (matched exactly against the executable name); a name
+// leaves the list once a process of it was tried, also when it could not be opened.
 void TerminateProcessesByName(std::vector<std::wstring> names);
+// The same, except that a name leaves the list only after its process was opened, so a
+// second process of that name is tried when the first cannot be.
+void TerminateOpenableProcessesByName(std::vector<std::wstring> names);
+// Tests choose what opening a process gives; NULL restores the system's OpenProcess.
+typedef HANDLE(WINAPI* ProcessOpener)(DWORD access, BOOL inherit, DWORD processId);
+void SetProcessOpener(ProcessOpener opener);
 
 int StopServiceByName(LPCWSTR name);
 void StartMeskarService();

@@ -313,6 +313,49 @@ TEST_F(SuiteSiblings, CloseSiblingProgramsClosesWindowsAndEndsOneProcessPerName)
     EXPECT_EQ(1, (meskar1.Ended(2000) ? 1 : 0) + (meskar2.Ended(2000) ? 1 : 0));
 }
 
+// The first process the installer tries to open refuses (as one of another session may).
+DWORD g_refusedProcess = 0;
+HANDLE WINAPI OpenAllButTheFirst(DWORD access, BOOL inherit, DWORD processId) {
+    if (g_refusedProcess == 0) g_refusedProcess = processId;
+    if (processId == g_refusedProcess) {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return NULL;
+    }
+    return OpenProcess(access, inherit, processId);
+}
+
+TEST_F(SuiteSiblings, AProcessThatCannotBeOpenedDoesNotSpareTheNextOfItsName) {
+    struct Row {
+        const char* name;
+        void (*end)(std::vector<std::wstring>);
+        int endedAfter;
+    } rows[] = {
+        {"closing the suite's programs", [](std::vector<std::wstring>) { CloseSiblingPrograms(); }, 1},
+        // The clean-up's own walk drops a name after any try, so each name ends at most one.
+        {"ending by name", [](std::vector<std::wstring> names) { TerminateProcessesByName(names); }, 0},
+    };
+    for (auto& r : rows) {
+        DeleteFileW(log.c_str());
+        StandIn first, second;
+        std::wstring quondel = CopyStandIn(folder, L"Quondel.exe");
+        ASSERT_TRUE(first.Start(quondel, L"/standin-stay")) << r.name;
+        ASSERT_TRUE(second.Start(quondel, L"/standin-stay")) << r.name;
+        ASSERT_TRUE(WaitFor(log, "Quondel.exe|/standin-stay\r\nQuondel.exe|/standin-stay")) << r.name;
+
+        g_refusedProcess = 0;
+        SetProcessOpener(&OpenAllButTheFirst);
+        r.end({L"Quondel.exe"});
+        SetProcessOpener(NULL);
+
+        ASSERT_TRUE(g_refusedProcess == first.pi.dwProcessId || g_refusedProcess == second.pi.dwProcessId)
+            << r.name;
+        StandIn& refused = g_refusedProcess == first.pi.dwProcessId ? first : second;
+        StandIn& other = &refused == &first ? second : first;
+        EXPECT_EQ(r.endedAfter == 1, other.Ended(2000)) << r.name;
+        EXPECT_TRUE(refused.Running()) << r.name;
+    }
+}
+
 TEST_F(SuiteSiblings, TerminateProcessesByNameEndsOnlyListedNames) {
     StandIn quondel, ferrandel;
     ASSERT_TRUE(quondel.Start(CopyStandIn(folder, L"Quondel.exe"), L"/standin-stay"));
