@@ -44,6 +44,13 @@ BOOL ReadList(const TiXmlElement* element, std::vector<CString>& items)
     return !items.empty();
 }
 
+// The trace of an entry whose number element cannot be read: the first such element.
+void NumberFault(const TiXmlElement* element, CString& reason)
+{
+    if (reason.IsEmpty())
+        reason.Format("%s数值不合法[%s]", element->Value(), (const char*)TextOf(element));
+}
+
 BOOL ReadNumber(const TiXmlElement* element, int& value, CString& reason)
 {
     const char* text = ElementText(element);
@@ -51,7 +58,7 @@ BOOL ReadNumber(const TiXmlElement* element, int& value, CString& reason)
         return TRUE;  // an empty number element leaves the field 0
     long number = 0;
     if (!ParseDecimal(text, number)) {
-        reason.Format("the number of %s is not a decimal number", element->Value());
+        NumberFault(element, reason);
         return FALSE;
     }
     value = (int)number;
@@ -83,6 +90,7 @@ BOOL ParseDecimal(const char* text, long& value)
 
 BOOL ReadCatalogueEntry(const TiXmlElement* element, CATALOGUEENTRY& entry, CString& reason)
 {
+    reason.Empty();
     tagCONFIGITEM& item = *entry.item;
     bool seen[F_COUNT] = {false};
     for (const TiXmlElement* child = element->FirstChildElement(); child != NULL;
@@ -114,34 +122,20 @@ BOOL ReadCatalogueEntry(const TiXmlElement* element, CATALOGUEENTRY& entry, CStr
         case F_KELVOTHNO: entry.bHasKelvothNo = ReadList(child, entry.kelvothNo); break;
         case F_HARDID: entry.bHasHardid = ReadList(child, entry.hardid); break;
         case F_TIMEOUT:
-            if (!ReadNumber(child, item.Timeout, reason))
-                return FALSE;
-            if (item.Timeout < 0) {
-                reason = "a negative Timeout";
-                return FALSE;
-            }
+            if (ReadNumber(child, item.Timeout, reason) && item.Timeout < 0)
+                NumberFault(child, reason);
             break;
-        case F_CHANGEFOLDER:
-            if (!ReadNumber(child, item.ChangeFolder, reason))
-                return FALSE;
-            break;
-        case F_RESTARTCOUNT:
-            if (!ReadNumber(child, item.RestartCount, reason))
-                return FALSE;
-            break;
-        case F_ISNORMAL:
-            if (!ReadNumber(child, item.IsNormal, reason))
-                return FALSE;
-            break;
+        case F_CHANGEFOLDER: ReadNumber(child, item.ChangeFolder, reason); break;
+        case F_RESTARTCOUNT: ReadNumber(child, item.RestartCount, reason); break;
+        case F_ISNORMAL: ReadNumber(child, item.IsNormal, reason); break;
         case F_PROGIDENTITY:
-            if (!ReadNumber(child, number, reason))
-                return FALSE;
-            entry.progIdentity = (unsigned short)number;
+            if (ReadNumber(child, number, reason))
+                entry.progIdentity = (unsigned short)number;
             break;
         }
     }
     // The list shows the Part text in place of the description.
     item.Desc = item.Part;
     item.State = CONFIGITEM_STATE_INSTALL;
-    return TRUE;
+    return reason.IsEmpty();
 }

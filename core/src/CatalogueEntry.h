@@ -21,8 +21,8 @@ struct CATALOGUEENTRY {
 };
 
 // Reads the entry's elements into entry.item and the lists. FALSE when a number element
-// holds something that is not a decimal number of the right range (the catalogue is damaged);
-// reason then names it.
+// holds something that is not a decimal number of the right range; reason then names the
+// element and its text, as the entry's trace ("Timeout数值不合法[soon]").
 BOOL ReadCatalogueEntry(const TiXmlElement* element, CATALOGUEENTRY& entry, CString& reason);
 
 // A decimal number: optional blanks, an optional sign, digits, optional blanks, within the

@@ -2,10 +2,19 @@
 #include "PlainName.h"
 #include "VersionNumber.h"
 
-namespace {
+std::string FoldCase(const char* text)
+{
+    std::string folded(text != NULL ? text : "");
+    for (size_t i = 0; i < folded.size(); ++i) {
+        unsigned char c = (unsigned char)folded[i];
+        if (IsDBCSLeadByte(c) && i + 1 < folded.size())
+            ++i;
+        else if (c >= 'a' && c <= 'z')
+            folded[i] = (char)(c - 'a' + 'A');
+    }
+    return folded;
+}
 
-// Splits a driver text "provider|version|bus|problem|" into its fields: the provider is the
-// first field, the problem code the last and the bus the one before it.
 void SplitDriverText(const CString& driver, CString& provider, CString& version, CString& bus,
                      CString& problem)
 {
@@ -27,24 +36,9 @@ void SplitDriverText(const CString& driver, CString& provider, CString& version,
     }
 }
 
-BOOL ContainsNoCase(const CString& text, const char* needle)
+BOOL IsSystemMakersProvider(const CString& provider)
 {
-    return FoldCase(text).find(FoldCase(needle)) != std::string::npos;
-}
-
-}  // namespace
-
-std::string FoldCase(const char* text)
-{
-    std::string folded(text != NULL ? text : "");
-    for (size_t i = 0; i < folded.size(); ++i) {
-        unsigned char c = (unsigned char)folded[i];
-        if (IsDBCSLeadByte(c) && i + 1 < folded.size())
-            ++i;
-        else if (c >= 'a' && c <= 'z')
-            folded[i] = (char)(c - 'a' + 'A');
-    }
-    return folded;
+    return FoldCase(provider).find("MICROSOFT") != std::string::npos;
 }
 
 CString ArchiveNameOf(const CString& id)
@@ -108,13 +102,16 @@ BOOL CEntryMatcher::FitsPrefixList(const std::vector<CString>& items,
 
 BOOL CEntryMatcher::HasSafeFileNames(tagCONFIGITEM& item) const
 {
-    // The catalogue arrives over plain HTTP and these texts become names on this computer.
+    // The catalogue arrives over plain HTTP and these texts become names on this computer:
+    // the archive and the setup are both put in the package folder.
+    const CString& folder = m_context.strPackageFolder;
     CString archive = ArchiveNameOf(item.Id);
-    if (!IsPlainFileName(archive)) {
+    if (!IsPlainFileName(archive) || !FitsPathLimit(folder, archive)) {
         item.Trace.Format("安装包文件名不合法[%s]", (const char*)archive);
         return FALSE;
     }
-    if (!item.MainFile.IsEmpty() && !IsPlainRelativePath(item.MainFile)) {
+    if (!item.MainFile.IsEmpty() &&
+        (!IsPlainRelativePath(item.MainFile) || !FitsPathLimit(folder, item.MainFile))) {
         item.Trace.Format("安装文件路径不合法[%s]", (const char*)item.MainFile);
         return FALSE;
     }
@@ -220,7 +217,7 @@ void CEntryMatcher::TestDevice(CATALOGUEENTRY& entry, int device) const
 
     if (item.State == CONFIGITEM_STATE_INSTALL && item.ProblemCode != DEVICE_PROBLEM_NOT_INSTALLED &&
         !specialTestMade) {
-        if (ContainsNoCase(provider, "microsoft")) {
+        if (IsSystemMakersProvider(provider)) {
             CString mark;
             mark.Format("e.[%s]中发现microsoft字样", (const char*)provider);
             item.Trace += mark;

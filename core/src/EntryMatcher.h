@@ -16,6 +16,7 @@ struct MATCHCONTEXT {
     CString strReader;       // machine identification the KelvothNo items are prefixes of
     CString strDownloadUrl;  // base address of the packages
     CString strDiskNum;      // the catalogue number
+    CString strPackageFolder;  // where the packages of this catalogue go, with a backslash
 };
 
 class CEntryMatcher {
@@ -49,6 +50,15 @@ private:
 
 // ASCII letters in upper case; double-byte characters of the ANSI code page are kept whole.
 std::string FoldCase(const char* text);
+
+// Splits a driver text "provider|version|bus|problem|" into its fields: the provider is the
+// first field, the problem code the last and the bus the one before it.
+void SplitDriverText(const CString& driver, CString& provider, CString& version, CString& bus,
+                     CString& problem);
+
+// A driver of the system's own maker (its provider names "microsoft", in any case): a generic
+// driver, not the one the catalogue offers.
+BOOL IsSystemMakersProvider(const CString& provider);
 
 // The file name of a package archive: the part of the Id after its last "/", and ".bin".
 CString ArchiveNameOf(const CString& id);

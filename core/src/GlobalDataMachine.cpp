@@ -1,6 +1,7 @@
 // CGlobalData: installed programs, the install check and the device listings.
 #include "GlobalData.h"
 #include "DeviceProbe.h"
+#include "EntryMatcher.h"
 #include "MachineSourceAccess.h"
 #include "TessaroProcessor.h"
 #include "VersionNumber.h"
@@ -49,10 +50,11 @@ BOOL CGlobalData::IsDriverFinished(BOOL isDriver, const char* key)
         for (size_t i = 0; i < devices.ids.size(); ++i) {
             if (devices.ids[i] != after)
                 continue;
-            CString driver = devices.drivers[i];
-            driver.MakeLower();
-            // A generic driver of the system's maker, or none at all, is not the one we installed.
-            return driver.Find("microsoft|") < 0 && driver.Find("|28") < 0;
+            // A generic driver of the system's maker, or none at all, is not the one we
+            // installed. The fields are compared, not the text: a version may begin with 28.
+            CString provider, version, bus, problem;
+            SplitDriverText(devices.drivers[i], provider, version, bus, problem);
+            return !IsSystemMakersProvider(provider) && atoi(problem) != DEVICE_PROBLEM_NOT_INSTALLED;
         }
         return FALSE;
     }

@@ -7,6 +7,7 @@
 #include "DeviceProbe.h"
 #include "EntryMatcher.h"
 #include "GlobalData.h"
+#include "ModulePaths.h"
 #include "PlainName.h"
 #include "TextCodec.h"
 
@@ -44,25 +45,35 @@ void Fail(DWORD error, const CString& reason)
 }
 
 // The catalogue folder that a catalogue number names: the number without its closing "/".
-BOOL IsSafeDiskNum(const CString& diskNum)
+CString DiskFolderOf(const CString& diskNum)
 {
-    CString folder(diskNum);
-    if (folder.Right(1) == "/")
-        folder = folder.Left(folder.GetLength() - 1);
-    return IsPlainFileName(folder);
+    return diskNum.Right(1) == "/" ? diskNum.Left(diskNum.GetLength() - 1) : diskNum;
 }
 
-BOOL ReadContainer(const TiXmlElement* container, const char* name, const CEntryMatcher& matcher,
-                   CATALOGUEREAD& read, CString& reason)
+// The folder the packages of this catalogue will be stored in. The download folder is read
+// as it stands: asking for it here must not choose or store one.
+CString PackageFolderOf(CGlobalData* global, const CString& diskNum)
+{
+    CString downloads = global->m_strDownloadPath.IsEmpty() ? global->GetOptimDirectory()
+                                                             : WithBackslash(global->m_strDownloadPath);
+    return downloads + DiskFolderOf(diskNum) + "\\";
+}
+
+void ReadContainer(const TiXmlElement* container, const char* name, const CEntryMatcher& matcher,
+                   CATALOGUEREAD& read)
 {
     for (const TiXmlElement* element = container->FirstChildElement(); element != NULL;
          element = element->NextSiblingElement()) {
         CATALOGUEENTRY entry;
         entry.item = new tagCONFIGITEM;
         read.made.push_back(entry.item);
-        if (!ReadCatalogueEntry(element, entry, reason))
-            return FALSE;
-        if (!matcher.Test(entry, name)) {
+        CString fault;
+        if (!ReadCatalogueEntry(element, entry, fault)) {
+            // One damaged entry is that entry's fault, not the catalogue's: the others load.
+            entry.item->Trace = fault;
+            OutputDebugStringA("TessaroEntry: catalogue entry not read: " + fault + "\n");
+            read.failed.push_back(entry.item);
+        } else if (!matcher.Test(entry, name)) {
             entry.item->State = CONFIGITEM_STATE_INSTALL;
             read.failed.push_back(entry.item);
         } else if (entry.item->RestartCount != 0) {
@@ -71,7 +82,6 @@ BOOL ReadContainer(const TiXmlElement* container, const char* name, const CEntry
             read.drivers.push_back(entry.item);
         }
     }
-    return TRUE;
 }
 
 BOOL ReadCatalogue(const char* path, TessaroProcessorData& data, CATALOGUEREAD& read)
@@ -97,7 +107,7 @@ BOOL ReadCatalogue(const char* path, TessaroProcessorData& data, CATALOGUEREAD& 
         return FALSE;
     }
     // The number becomes a folder of the download folder.
-    if (!IsSafeDiskNum(read.strDiskNum)) {
+    if (!IsPlainFileName(DiskFolderOf(read.strDiskNum))) {
         Fail(ERROR_INVALID_DATA, "DiskNum is not a plain folder name");
         return FALSE;
     }
@@ -114,12 +124,10 @@ BOOL ReadCatalogue(const char* path, TessaroProcessorData& data, CATALOGUEREAD& 
     context.strReader = global->m_strReader;
     context.strDownloadUrl = global->m_strDownloadUrl;
     context.strDiskNum = read.strDiskNum;
+    context.strPackageFolder = PackageFolderOf(global, read.strDiskNum);
     CEntryMatcher matcher(context, data.devices, global->m_vecSoftwares);
-    if (!ReadContainer(drivers, "Driver", matcher, read, reason) ||
-        !ReadContainer(programs, "Software", matcher, read, reason)) {
-        Fail(ERROR_INVALID_DATA, reason);
-        return FALSE;
-    }
+    ReadContainer(drivers, "Driver", matcher, read);
+    ReadContainer(programs, "Software", matcher, read);
     return TRUE;
 }
 

@@ -186,6 +186,11 @@ TEST_F(CoreCatalogue, SystemAndHardwareItemForms)
 
 TEST(CorePlainNames, OnlyNamesThatStayWhereTheyArePut)
 {
+    const std::string longest(255, 'a'), tooLong(256, 'a');
+    std::string longestWide, tooLongWide;
+    for (int i = 0; i < 255; ++i)
+        longestWide += "驱";
+    tooLongWide = longestWide + "a";
     struct Row {
         const char* name;
         BOOL plain;
@@ -216,6 +221,10 @@ TEST(CorePlainNames, OnlyNamesThatStayWhereTheyArePut)
         {"COM0.bin", TRUE},
         {"CONSOLE.bin", TRUE},
         {"AUXILIARY", TRUE},
+        {longest.c_str(), TRUE},  // the longest name Windows takes
+        {tooLong.c_str(), FALSE},
+        {longestWide.c_str(), TRUE},  // characters count, not bytes
+        {tooLongWide.c_str(), FALSE},
     };
     for (const Row& r : rows)
         EXPECT_EQ(IsPlainFileName(r.name), r.plain) << r.name;
@@ -239,15 +248,34 @@ TEST(CorePlainNames, OnlyNamesThatStayWhereTheyArePut)
     };
     for (const PathRow& p : paths)
         EXPECT_EQ(IsPlainRelativePath(p.path), p.plain) << p.path;
+
+    // MAX_PATH counts the terminator.
+    EXPECT_TRUE(FitsPathLimit("C:\\d\\", std::string(254, 'a').c_str()));
+    EXPECT_FALSE(FitsPathLimit("C:\\d\\", std::string(255, 'a').c_str()));
+    EXPECT_TRUE(FitsPathLimit("C:\\驱\\", std::string(254, 'a').c_str()));
 }
 
 TEST_F(CoreCatalogue, EntriesWithUnsafeFileNamesDoNotApply)
 {
+    // The package folder "C:\Downloads\1234\" leaves 241 characters for a name in it.
+    const std::string fits(237, 'i'), over(238, 'i'), longFile(241 - 4, 'm');
+    const std::string fitsId = "<Id>" + fits + "</Id>", overId = "<Id>" + over + "</Id>";
+    const std::string fitsMain = "<Id>ok</Id><MainFile>drv\\" + longFile.substr(4) + ".exe</MainFile>";
+    const std::string overMain = "<Id>ok</Id><MainFile>drv\\" + longFile.substr(3) + ".exe</MainFile>";
+    const std::string overTrace = "安装包文件名不合法[" + over + ".bin]";
+    const std::string overMainTrace = "安装文件路径不合法[drv\\" + longFile.substr(3) + ".exe]";
+    const std::string partOver = "<Id>ok</Id><MainFile>" + std::string(256, 'p') + "\\a.exe</MainFile>";
+    const std::string partOverTrace = "安装文件路径不合法[" + std::string(256, 'p') + "\\a.exe]";
     struct Row {
         const char* entry;
         bool applies;
         const char* trace;
     } rows[] = {
+        {fitsId.c_str(), true, "a.硬件ID:[];"},
+        {overId.c_str(), false, overTrace.c_str()},
+        {fitsMain.c_str(), true, "a.硬件ID:[];"},
+        {overMain.c_str(), false, overMainTrace.c_str()},
+        {partOver.c_str(), false, partOverTrace.c_str()},
         {"<Id>ok</Id><MainFile>drv\\setup.exe</MainFile>", true, "a.硬件ID:[];"},
         {"<Id>../x/ok</Id>", true, "a.硬件ID:[];"},  // the archive is named after the last "/"
         {"<Id>..\\..\\evil</Id>", false, "安装包文件名不合法[..\\..\\evil.bin]"},
@@ -299,11 +327,7 @@ TEST_F(CoreCatalogue, DamagedCataloguesFailCleanly)
         {"no Driver", "<C><DiskInfo><DiskNum>1</DiskNum></DiskInfo><Software/></C>", ERROR_INVALID_DATA},
         {"no Software", "<C><DiskInfo><DiskNum>1</DiskNum></DiskInfo><Driver><i><Id>a</Id></i></Driver></C>",
          ERROR_INVALID_DATA},
-        {"Timeout not a number", Catalogue("<i><Id>a</Id><Timeout>soon</Timeout></i>"), ERROR_INVALID_DATA},
-        {"Timeout negative", Catalogue("<i><Id>a</Id><Timeout>-5</Timeout></i>"), ERROR_INVALID_DATA},
-        {"RestartCount too big", Catalogue("", "<i><Id>a</Id><RestartCount>99999999999</RestartCount></i>"),
-         ERROR_INVALID_DATA},
-        {"IsNormal with a tail", Catalogue("<i><Id>a</Id><IsNormal>1x</IsNormal></i>"), ERROR_INVALID_DATA},
+        {"DiskNum longer than a folder name", Catalogue("", "", std::string(256, '7')), ERROR_INVALID_DATA},
         {"nested without end", deep, ERROR_INVALID_DATA},
         {"nested behind a processing instruction", "<?x>" + deep.substr(deep.find("<a>")) + "?>", ERROR_INVALID_DATA},
         {"larger than any catalogue", std::string(CATALOGUE_MAX_BYTES + 1, ' '), ERROR_FILE_TOO_LARGE},
@@ -324,6 +348,41 @@ TEST_F(CoreCatalogue, DamagedCataloguesFailCleanly)
     SetLastError(0);
     EXPECT_FALSE(processor.LoadFromXML("Z:\\no\\such\\DriverDiskConfig.xml"));
     EXPECT_EQ(GetLastError(), (DWORD)ERROR_FILE_NOT_FOUND);
+}
+
+TEST_F(CoreCatalogue, AnEntryWithAnUnreadableNumberIsOnlyThatEntrysFault)
+{
+    struct Row {
+        const char* number;
+        const char* trace;
+    } rows[] = {
+        {"<Timeout>soon</Timeout>", "Timeout数值不合法[soon]"},
+        {"<Timeout>-5</Timeout>", "Timeout数值不合法[-5]"},
+        {"<RestartCount>99999999999</RestartCount>", "RestartCount数值不合法[99999999999]"},
+        {"<IsNormal>1x</IsNormal>", "IsNormal数值不合法[1x]"},
+        {"<ChangeFolder>0x10</ChangeFolder>", "ChangeFolder数值不合法[0x10]"},
+        {"<ProgIdentity>\xE4\xB8\x80</ProgIdentity>", "ProgIdentity数值不合法[一]"},  // UTF-8 in the file
+        {"<Timeout>x</Timeout><IsNormal>y</IsNormal>", "Timeout数值不合法[x]"},  // the first names it
+    };
+    for (const Row& r : rows) {
+        // The damaged entry sits between two sound ones, in each container.
+        std::string bad = std::string("<i><Id>bad</Id>") + r.number + "<Name>named</Name></i>";
+        TempFile file(Catalogue("<i><Id>d1</Id></i>" + bad + "<i><Id>d2</Id></i>",
+                                "<i><Id>s1</Id><RestartCount>1</RestartCount></i>" + bad));
+        ASSERT_TRUE(processor.LoadFromXML(file.Path())) << r.number;
+        std::map<std::string, Filed> filed = FiledById(machine.data);
+        ASSERT_EQ(machine.data->m_vecDriverItems.size(), 2u) << r.number;
+        ASSERT_EQ(machine.data->m_vecSoftwareItems.size(), 1u) << r.number;
+        ASSERT_EQ(machine.data->m_vecFailedItems.size(), 2u) << r.number;
+        for (tagCONFIGITEM* item : machine.data->m_vecFailedItems) {
+            EXPECT_STREQ(item->Id, "bad") << r.number;
+            EXPECT_STREQ(item->Name, "named") << r.number << ": the rest of the entry is read";
+            EXPECT_STREQ(item->Trace, r.trace) << r.number;
+            EXPECT_EQ(item->State, 0) << r.number;
+            EXPECT_STREQ(item->URL, "") << r.number;
+        }
+        EXPECT_STREQ(processor.m_strDiskNum, "1234") << r.number;
+    }
 }
 
 TEST_F(CoreCatalogue, SoundOddities)

@@ -69,6 +69,8 @@ public:
         m_savedSystem = data->m_strSystem;
         m_savedReader = data->m_strReader;
         m_savedUrl = data->m_strDownloadUrl;
+        m_savedDownloads = data->m_strDownloadPath;
+        data->m_strDownloadPath = kDownloadFolder;
         data->SetSystemString("Windows 7 64-bit");
         data->SetReader("R1AB2C3D4E5F6G");
         data->m_strDownloadUrl = "http://dl.test/base/";
@@ -91,14 +93,17 @@ public:
         data->m_strSystem = m_savedSystem;
         data->m_strReader = m_savedReader;
         data->m_strDownloadUrl = m_savedUrl;
+        data->m_strDownloadPath = m_savedDownloads;
     }
     CatalogueMachine(const CatalogueMachine&) = delete;
     CatalogueMachine& operator=(const CatalogueMachine&) = delete;
 
+    // The download folder: packages of catalogue 1234 go to "C:\Downloads\1234\".
+    static constexpr const char* kDownloadFolder = "C:\\Downloads\\";
     CGlobalData* data;
 
 private:
-    CString m_savedSystem, m_savedReader, m_savedUrl;
+    CString m_savedSystem, m_savedReader, m_savedUrl, m_savedDownloads;
 };
 
 // A catalogue of one DiskInfo and the given container contents.

@@ -245,6 +245,8 @@ TEST(CoreInstallCheck, DriverAndProgramKeys)
         FakeDevice("PCI\\VEN_8086&DEV_1E3A", "Generic", "Microsoft", "6.1"),
         FakeDevice("PCI\\VEN_8086&DEV_1E3B", "Vendor", "Intel", "9.3"),
         FakeDevice("PCI\\VEN_8086&DEV_1E3C", "Missing", "Intel", "9.3"),
+        FakeDevice("PCI\\VEN_8086&DEV_1E3D", "Version 28", "Intel", "28.1.0.5"),
+        FakeDevice("PCI\\VEN_8086&DEV_1E3E", "Long name", "Microsoft Corporation", "10.0"),
     };
     machine.status.problems["PCI\\VEN_8086&DEV_1E3B"] = 10;
     machine.status.problems["PCI\\VEN_8086&DEV_1E3C"] = 28;
@@ -259,6 +261,8 @@ TEST(CoreInstallCheck, DriverAndProgramKeys)
         {TRUE, "PCI@8086_1E3A", FALSE},        // provider of the system's maker
         {TRUE, "ANY@8086_1E3B", TRUE},         // another maker, problem other than 28
         {TRUE, "PCI@8086_1E3C", FALSE},        // drivers not installed
+        {TRUE, "PCI@8086_1E3D", TRUE},         // a version beginning with 28 is not problem 28
+        {TRUE, "PCI@8086_1E3E", FALSE},        // the system's maker under a longer name
         {TRUE, "PCI@8086_1e3b", FALSE},        // the identifier's case counts
         {TRUE, "PCI@8086_FFFF", FALSE},
         {TRUE, "PCI8086_1E3B", FALSE},         // no "@"

@@ -26,9 +26,18 @@ static BOOL IsReservedDeviceName(const char* name, size_t len)
     return FALSE;
 }
 
-static BOOL IsPlainNamePart(const char* name, size_t len)
+// Characters, not bytes: Windows counts a name's length in UTF-16 units.
+static size_t CharacterCount(const char* text, size_t len)
 {
     if (len == 0)
+        return 0;
+    int count = MultiByteToWideChar(CP_ACP, 0, text, (int)len, NULL, 0);
+    return count > 0 ? (size_t)count : len;
+}
+
+static BOOL IsPlainNamePart(const char* name, size_t len)
+{
+    if (len == 0 || CharacterCount(name, len) > PLAIN_NAME_MAX_CHARS)
         return FALSE;
     if ((len == 1 && name[0] == '.') || (len == 2 && name[0] == '.' && name[1] == '.'))
         return FALSE;
@@ -75,4 +84,11 @@ BOOL IsPlainRelativePath(const char* path)
         }
         ++p;
     }
+}
+
+BOOL FitsPathLimit(const char* folder, const char* name)
+{
+    if (folder == NULL || name == NULL)
+        return FALSE;
+    return CharacterCount(folder, strlen(folder)) + CharacterCount(name, strlen(name)) < MAX_PATH;
 }
