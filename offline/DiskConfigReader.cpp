@@ -5,6 +5,7 @@
 #include <memory>
 #include "OSName.h"
 #include "OfflineText.h"
+#include "PlainName.h"
 
 namespace {
 
@@ -45,6 +46,14 @@ BOOL ReadList(const TiXmlElement* entry, const char* name, CDiskConfigReader::Te
     return TRUE;
 }
 
+// The catalogue number names the package folder beside the program: it must be one plain folder
+// name. A closing "/", as the download address writes it, is not part of the name.
+BOOL IsPlainDiskNum(const CString& diskNum)
+{
+    CString folder = diskNum.Right(1) == "/" ? diskNum.Left(diskNum.GetLength() - 1) : diskNum;
+    return IsPlainFileName(folder);
+}
+
 }  // namespace
 
 CDiskConfigReader::CDiskConfigReader(IDeviceSource* devices, const char* osName)
@@ -73,7 +82,7 @@ BOOL CDiskConfigReader::Load(LPCTSTR catalogPath, LPCTSTR readerText)
     if (!num)
         return FALSE;
     m_strDiskNum = TextOf(num);
-    if (m_strDiskNum.IsEmpty())
+    if (!IsPlainDiskNum(m_strDiskNum))
         return FALSE;
     return ReadContainer(root, "Driver") && ReadContainer(root, "Software");
 }

@@ -1,6 +1,7 @@
 #include "InstallWorker.h"
 #include <list>
 #include "OfflineText.h"
+#include "PlainName.h"
 
 namespace {
 
@@ -145,12 +146,16 @@ int CInstallWorker::Run()
 BOOL CInstallWorker::InstallRow(const tagINSTALLROW& row, const CString& sevenZip, const CString& packageFolder,
                                 unsigned total, unsigned index)
 {
-    // The catalogue's texts become paths under the package folder: refuse any that would leave it.
-    const BOOL safe = IsContainedRelativePath(row.MainFile) && IsContainedRelativePath(ArchiveNameOf(row.Id));
+    // The catalogue's texts become names in the package folder: the same rule as the driver
+    // manager's, so that nothing leaves the folder, names a device or is longer than Windows takes.
+    const CString archiveName = ArchiveNameOf(row.Id);
+    const BOOL safe = IsPlainFileName(archiveName) && FitsPathLimit(packageFolder, archiveName) &&
+                      (row.MainFile.IsEmpty() ||
+                       (IsPlainRelativePath(row.MainFile) && FitsPathLimit(packageFolder, row.MainFile)));
 
     BOOL extracted = FALSE;
     if (safe) {
-        CString archive = row.ArchivePath.IsEmpty() ? packageFolder + ArchiveNameOf(row.Id) : row.ArchivePath;
+        CString archive = row.ArchivePath.IsEmpty() ? packageFolder + archiveName : row.ArchivePath;
         int slash = row.MainFile.Find('\\');
         CString target = packageFolder + (slash >= 0 ? row.MainFile.Left(slash) + "\\" : CString());
         extracted = ExtractSucceeded(m_pRunner->RunAndWait(MakeExtractLaunch(sevenZip, archive, target), INFINITE, FALSE));

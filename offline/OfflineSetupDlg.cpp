@@ -2,6 +2,7 @@
 #include <commctrl.h>
 #include "DiskConfigReader.h"
 #include "OfflineText.h"
+#include "PlainName.h"
 #include "resource.h"
 
 namespace {
@@ -163,7 +164,8 @@ BOOL COfflineSetupDlg::ArchivePresent(const CString& id) const
         if (name.CompareNoCase(wanted) == 0)
             return TRUE;
     }
-    return IsContainedRelativePath(wanted) && CanOpenForReading(GetPackageFolder() + wanted);
+    const CString package = GetPackageFolder();
+    return IsPlainFileName(wanted) && FitsPathLimit(package, wanted) && CanOpenForReading(package + wanted);
 }
 
 void COfflineSetupDlg::AddRow(const tagDISKITEM& item)

@@ -62,29 +62,6 @@ BOOL MbcsEqualNoCase(const char* a, const char* b)
     return n == strlen(b) && EqualBytesNoCase(a, b, n);
 }
 
-BOOL IsContainedRelativePath(const char* path)
-{
-    if (!path)
-        return FALSE;
-    if (path[0] == '\\' || path[0] == '/')
-        return FALSE;
-    // Walk the parts between separators; a trail byte may be 0x5C, so step by character.
-    const char* part = path;
-    for (const char* p = path;; p = CharNextA(p)) {
-        if (*p == ':')
-            return FALSE;
-        if (*p == '\\' || *p == '/' || *p == 0) {
-            size_t len = p - part;
-            if (len == 2 && part[0] == '.' && part[1] == '.')
-                return FALSE;
-            if (*p == 0)
-                break;
-            part = p + 1;
-        }
-    }
-    return TRUE;
-}
-
 CString ArchiveNameOf(const CString& id)
 {
     int slash = id.ReverseFind('/');

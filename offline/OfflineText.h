@@ -14,10 +14,6 @@ BOOL MbcsStartsWithNoCase(const char* text, const char* prefix);
 // Whole-text comparison with the same rules.
 BOOL MbcsEqualNoCase(const char* a, const char* b);
 
-// A path taken from the catalogue that stays inside the folder it is joined to: not empty
-// of meaning, no ".." part, no drive or stream colon, no leading backslash or slash.
-BOOL IsContainedRelativePath(const char* path);
-
 // The archive file name of an entry: the Id (after its last "/") followed by ".bin".
 CString ArchiveNameOf(const CString& id);
 

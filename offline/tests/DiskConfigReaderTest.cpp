@@ -84,6 +84,14 @@ TEST(DiskConfigReader, LoadOutcomes)
         {"empty DiskNum", Catalog("", "", "<DiskInfo><DiskNum></DiskNum></DiskInfo>"), FALSE, {}, {}},
         {"no DiskNum", Catalog("", "", "<DiskInfo><DiskName>x</DiskName></DiskInfo>"), FALSE, {}, {}},
         {"no DiskInfo", Catalog("", "", ""), FALSE, {}, {}},
+        // The number becomes the package folder: only a plain folder name will do.
+        {"DiskNum up two folders", Catalog("", "", "<DiskInfo><DiskNum>..\\..\\x</DiskNum></DiskInfo>"), FALSE, {}, {}},
+        {"DiskNum a drive's folder", Catalog("", "", "<DiskInfo><DiskNum>C:\\x</DiskNum></DiskInfo>"), FALSE, {}, {}},
+        {"DiskNum a device", Catalog("", "", "<DiskInfo><DiskNum>NUL</DiskNum></DiskInfo>"), FALSE, {}, {}},
+        {"DiskNum with a control character", Catalog("", "", "<DiskInfo><DiskNum>1&#x9;2</DiskNum></DiskInfo>"), FALSE, {}, {}},
+        {"DiskNum of two folders", Catalog("", "", "<DiskInfo><DiskNum>12/34</DiskNum></DiskInfo>"), FALSE, {}, {}},
+        {"DiskNum longer than a folder name",
+         Catalog("", "", "<DiskInfo><DiskNum>" + std::string(256, '7') + "</DiskNum></DiskInfo>"), FALSE, {}, {}},
         {"not XML", "this is no catalogue <<<", FALSE, {}, {}},
         {"no root element", "<?xml version=\"1.0\"?>", FALSE, {}, {}},
         {"nested 100,000 levels deep", Catalog(Nested(100000), ""), FALSE, {}, {}},
@@ -100,6 +108,10 @@ TEST(DiskConfigReader, LoadOutcomes)
             EXPECT_EQ(got.second, c.second) << c.name;
         }
     }
+    // The download address's closing "/" may stay on the number, as the driver manager takes it.
+    Loaded slash = LoadXml(Catalog(Entry("D0", ""), "", "<DiskInfo><DiskNum>123/</DiskNum></DiskInfo>"));
+    EXPECT_TRUE(slash.ok);
+    EXPECT_EQ(slash.diskNum, "123/");
 }
 
 TEST(DiskConfigReader, MissingFileFailsAndFieldsAreReadAsAnsi)
@@ -265,28 +277,8 @@ TEST(OSName, IndexOverVersions)
     EXPECT_STREQ(GetOSName(), "Windows 7 64-bit");
 }
 
-TEST(OfflineText, CatalogPathsThatLeaveThePackageAreRefused)
+TEST(OfflineText, ArchiveNames)
 {
-    struct Case {
-        const char* path;
-        BOOL contained;
-    } cases[] = {
-        {"Setup\\setup.exe", TRUE},
-        {"setup.exe", TRUE},
-        {"音频\\驱动\\setup.exe", TRUE},
-        {"a..b\\x.exe", TRUE},
-        {"..\\x.exe", FALSE},
-        {"Setup\\..\\..\\x.exe", FALSE},
-        {"Setup/../x.exe", FALSE},
-        {"\\Windows\\x.exe", FALSE},
-        {"/x.exe", FALSE},
-        {"C:\\x.exe", FALSE},
-        {"C:x.exe", FALSE},
-        {"setup.exe:stream", FALSE},
-        {"..", FALSE},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(IsContainedRelativePath(c.path), c.contained) << c.path;
     EXPECT_STREQ(ArchiveNameOf("A1"), "A1.bin");
     EXPECT_STREQ(ArchiveNameOf("Driver/Audio/A1"), "A1.bin");
 }

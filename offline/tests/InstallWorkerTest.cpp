@@ -262,6 +262,7 @@ TEST(InstallWorker, CommandLinesAreQuotedAndNameTheirProgram)
 
 TEST(InstallWorker, FailedUnpackSetupOrUnsafePathsAreReported)
 {
+    const CString longName(CString('n', 256)), longPath(CString('p', 200) + "\\" + CString('q', 200) + ".exe");
     struct Case {
         const char* name;
         tagINSTALLROW* row;
@@ -281,6 +282,14 @@ TEST(InstallWorker, FailedUnpackSetupOrUnsafePathsAreReported)
         {"MainFile with a leading backslash", Row("A", "A", "\\evil.exe"), {}, true, 0},
         {"Id leaves the package", Row("A", "..\\..\\x", "a.exe"), {}, true, 0},
         {"Id with a drive", Row("A", "C:x", "a.exe"), {}, true, 0},
+        {"Id with a control character", Row("A", "a\tb", "a.exe"), {}, true, 0},
+        {"Id a device", Row("A", "CON", "a.exe"), {}, true, 0},
+        {"Id with a wildcard", Row("A", "a*", "a.exe"), {}, true, 0},
+        {"Id longer than a name", Row("A", longName, "a.exe"), {}, true, 0},
+        {"MainFile with a forbidden character", Row("A", "A", "a\\b|c.exe"), {}, true, 0},
+        {"MainFile with a quote", Row("A", "A", "a\"b.exe"), {}, true, 0},
+        {"MainFile naming a device", Row("A", "A", "drv\\AUX.exe"), {}, true, 0},
+        {"MainFile longer than a path", Row("A", "A", longPath), {}, true, 0},
     };
     for (Case& c : cases) {
         WorkerRun run({c.row, Row("B", "B", "b.exe")});
