@@ -145,6 +145,21 @@ TEST(Operations, MarkupAndChineseArriveIntact) {
     EXPECT_NE(std::string::npos, got.rawBody.find("\xE9\xA9\xB1\xE5\x8A\xA8\xE7\xA8\x8B\xE5\xBA\x8F&lt;1&gt;"));
 }
 
+TEST(Operations, AnswersKeepTheirWhitespace) {
+    TestClient t("answer-whitespace", kSnService);
+    const std::string sent = "  P1001@7,\n\tP1002@7  \r\n  ";  // blanks, a run, a tab, line ends
+    ASSERT_TRUE(WriteReply(t.path, Envelope("\n <GetTessaroResponse xmlns=\"http://tempuri.org/\">\n  <GetTessaroResult>" +
+                                            sent + "</GetTessaroResult>\n </GetTessaroResponse>\n")));
+    CString answer;
+    EXPECT_TRUE(t.client->GetTessaro("VIVA_1001", 7, &answer));
+    EXPECT_EQ(sent, std::string(answer));
+
+    ASSERT_TRUE(WriteReply(t.path, Envelope("<GetTessaroResponse><GetTessaroResult>   </GetTessaroResult></GetTessaroResponse>")));
+    EXPECT_TRUE(t.client->GetTessaro("VIVA_1001", 7, &answer));
+    EXPECT_EQ("   ", std::string(answer)) << "an answer of blanks only";
+    RemoveReply(t.path);
+}
+
 TEST(Operations, NullTextsTravelAsEmptyElements) {
     TestClient t("null-texts", kLogService);
     CString answer;

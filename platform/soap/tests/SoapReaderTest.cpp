@@ -27,6 +27,13 @@ TEST(SoapReader, AnswersTable) {
         {"entities decoded", Wrap("<R><V>a&lt;b&amp;c</V></R>"), true, false, true, "a<b&c"},
         {"empty result", Wrap("<R><V/></R>"), true, false, true, ""},
         {"cdata", Wrap("<R><V><![CDATA[x<y]]></V></R>"), true, false, true, "x<y"},
+        // Whitespace arrives as sent: blanks at both ends, runs, tabs, line ends, nothing else.
+        {"whitespace kept", Wrap("<R>\n  <V>  a  b\t\tc\r\n d \n</V>\n</R>"), true, false, true,
+         "  a  b\t\tc\r\n d \n"},
+        {"only whitespace", Wrap("<R><V> \t\n </V></R>"), true, false, true, " \t\n "},
+        {"whitespace around markup", Wrap("<R><V> a &amp; <![CDATA[ x ]]> <!-- c --> b </V></R>"), true, false, true,
+         " a &  x   b "},
+        {"blanks in a tag", Wrap("<R ><V  a = 'x  y' > v </V ></R >"), true, false, true, " v "},
         {"header before body", "<e:Envelope xmlns:e=\"x\"><e:Header/><e:Body><R><V>h</V></R></e:Body></e:Envelope>",
          true, false, true, "h"},
         // UTF-8 "中文" comes back in code page 936.
