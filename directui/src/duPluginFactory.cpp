@@ -2,6 +2,7 @@
 #include "DirectUI.h"
 #include "duAttributes.h"
 #include "duButton.h"
+#include "duEdit.h"
 #include "duLayout.h"
 #include "duPlugin.h"
 #include "duHwndObj.h"
@@ -32,7 +33,7 @@ const PluginTypeEntry kPluginTypes[] = {
     {L"checkbox", L"duCheckBox", Make<duCheckBox>},
     {L"radio", L"duRadio", Make<duRadio>},
     {L"static", L"duStatic", Make<duStatic>},
-    {L"edit", L"duEdit", nullptr},
+    {L"edit", L"duEdit", Make<duEdit>},
     {L"scrollbar", L"duScroll", Make<duScroll>},
     {L"scrollview", L"duScrollView", Make<duScrollView>},
     {L"reportview", L"duReportView", nullptr},
@@ -41,7 +42,7 @@ const PluginTypeEntry kPluginTypes[] = {
     {L"listboxex", L"duListBoxEx", nullptr},
     {L"impanelnode", L"duIMPanelNode", nullptr},
     {L"scrollcontainer", L"duScrollContainer", Make<duScrollContainer>},
-    {L"spin", L"duSpin", nullptr},
+    {L"spin", L"duSpin", Make<duSpin>},
     {L"hwndobj", L"duHwndObj", Make<duHwndObj>},
     {L"gifctrl", L"duGifCtrl", nullptr},
     {L"ledtimer", L"duLEDTimer", nullptr},

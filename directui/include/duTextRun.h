@@ -1,0 +1,35 @@
+// Measuring and drawing of plain text runs for the edit controls: widths come from the font
+// on a DC of the host window; runs are drawn with per-pixel alpha onto the window's surface.
+#pragma once
+#include <windows.h>
+#include <string>
+
+// A DC of a window with a font selected, for measurements; restores and releases on exit.
+class duMeasureDC {
+public:
+    duMeasureDC(HWND hwnd, HFONT font);
+    ~duMeasureDC();
+    HDC dc() const { return m_dc; }
+    int Width(LPCWSTR text, int length) const;
+
+private:
+    duMeasureDC(const duMeasureDC&);
+    duMeasureDC& operator=(const duMeasureDC&);
+    HWND m_hwnd;
+    HDC m_dc;
+    HGDIOBJ m_oldFont;
+};
+
+// Draws one run at (x, y) in DC coordinates. Selected runs are opaque on the selection colour;
+// unselected runs keep every pixel the text did not touch transparent.
+void DrawTextRun(HDC dc, int x, int y, LPCWSTR text, int length, HFONT font, COLORREF color,
+                 bool selected, COLORREF background);
+
+// The character count that ends a cut at most `count` characters into `text`, never between
+// the two halves of a surrogate pair.
+int WholeCharacters(LPCWSTR text, int count);
+
+// Puts text on the clipboard as Unicode text for the window; reads it back. Both answer false
+// when the clipboard cannot be had or holds no Unicode text.
+bool PutClipboardText(HWND owner, LPCWSTR text, int length);
+bool GetClipboardText(HWND owner, std::wstring* out);
