@@ -45,10 +45,15 @@ void CopyName(wchar_t* field, const wchar_t* text);
 int ReadStringAttribute(const TiXmlElement* element, const wchar_t* name, wchar_t* buffer,
                         int capacity);
 int ReadIntAttribute(const TiXmlElement* element, const wchar_t* name);
+// Positions and sizes read from a skin are held to what a screen can show, so that layout and
+// drawing arithmetic stays far from overflow and a hostile size cannot make painting endless.
+const int DU_MAX_COORD = 32767;
+int ClampCoord(int value);
+int ReadCoordAttribute(const TiXmlElement* element, const wchar_t* name);
 COLORREF ReadColorAttribute(const TiXmlElement* element, const wchar_t* name);
 void ReadBoolAttribute(const TiXmlElement* element, const wchar_t* name, int* flag);
 int ReadStateAttribute(const TiXmlElement* element, const wchar_t* name);
-int ReadPointAttribute(const TiXmlElement* element, const wchar_t* name, int out[2]);
+int ReadPointAttribute(const TiXmlElement* element, const wchar_t* name, int out[2]);  // held as above
 std::wstring GetAttributeText(const TiXmlElement* element, const wchar_t* name);
 
 // Value conversions shared by the readers above.

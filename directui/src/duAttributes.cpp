@@ -93,6 +93,16 @@ int ReadIntAttribute(const TiXmlElement* element, const wchar_t* name)
     return XmlGetAttribute(element, name, &value) ? ParseIntText(value.c_str()) : 0;
 }
 
+int ClampCoord(int value)
+{
+    return value < -DU_MAX_COORD ? -DU_MAX_COORD : (value > DU_MAX_COORD ? DU_MAX_COORD : value);
+}
+
+int ReadCoordAttribute(const TiXmlElement* element, const wchar_t* name)
+{
+    return ClampCoord(ReadIntAttribute(element, name));
+}
+
 COLORREF ReadColorAttribute(const TiXmlElement* element, const wchar_t* name)
 {
     int r = 255, g = 255, b = 255;
@@ -129,6 +139,8 @@ int ReadPointAttribute(const TiXmlElement* element, const wchar_t* name, int out
     std::wstring value;
     if (XmlGetAttribute(element, name, &value))
         swscanf(value.c_str(), L"(%d,%d)", &out[0], &out[1]);
+    out[0] = ClampCoord(out[0]);
+    out[1] = ClampCoord(out[1]);
     return out[0];
 }
 

@@ -4,23 +4,46 @@
 
 namespace {
 
-// One AlphaBlend from the picture's current bitmap; the pixels are premultiplied.
-void Blend(HDC dc, HDC source, int x, int y, int w, int h, int sx, int sy, int sw, int sh,
-           int alpha)
+// Where a blit may draw: the part of the surface being painted, in logical units.
+bool PaintArea(HDC dc, RECT* area) { return GetClipBox(dc, area) != ERROR; }
+
+// One AlphaBlend from the picture's current bitmap; the pixels are premultiplied. Nothing is
+// drawn outside the paint area: a copy of the same size is cut to it (sizes read from a skin can
+// be enormous), a scaled copy is left whole for the system to clip, unless none of it shows.
+void Blend(HDC dc, const RECT& area, HDC source, int x, int y, int w, int h, int sx, int sy,
+           int sw, int sh, int alpha)
 {
     if (w <= 0 || h <= 0 || sw <= 0 || sh <= 0)
         return;
+    long long left = x, top = y, right = left + w, bottom = top + h;
+    if (right <= area.left || bottom <= area.top || left >= area.right || top >= area.bottom)
+        return;
+    if (w == sw && h == sh) {
+        long long cutLeft = left > area.left ? left : area.left;
+        long long cutTop = top > area.top ? top : area.top;
+        long long cutRight = right < area.right ? right : area.right;
+        long long cutBottom = bottom < area.bottom ? bottom : area.bottom;
+        sx += static_cast<int>(cutLeft - left);
+        sy += static_cast<int>(cutTop - top);
+        x = static_cast<int>(cutLeft);
+        y = static_cast<int>(cutTop);
+        w = sw = static_cast<int>(cutRight - cutLeft);
+        h = sh = static_cast<int>(cutBottom - cutTop);
+    }
     BLENDFUNCTION blend = {AC_SRC_OVER, 0, static_cast<BYTE>(alpha), AC_SRC_ALPHA};
     AlphaBlend(dc, x, y, w, h, source, sx, sy, sw, sh, blend);
 }
 
 int ClampAlpha(int alpha) { return alpha < 0 ? 0 : (alpha > 255 ? 255 : alpha); }
 
-// Selects the picture into a memory context for the length of one blit.
+// Selects the picture into a memory context for the length of one blit and draws from it.
 class PictureDC {
 public:
-    explicit PictureDC(duImage* image) : m_dc(CreateCompatibleDC(nullptr)), m_old(nullptr)
+    PictureDC(HDC target, duImage* image)
+        : m_target(target), m_dc(CreateCompatibleDC(nullptr)), m_old(nullptr)
     {
+        if (!PaintArea(target, &m_area))
+            SetRectEmpty(&m_area);
         if (m_dc)
             m_old = SelectObject(m_dc, image->GetHBitmap());
     }
@@ -31,9 +54,15 @@ public:
             DeleteDC(m_dc);
         }
     }
-    HDC get() const { return m_dc; }
+    const RECT& area() const { return m_area; }
+    void Blend(int x, int y, int w, int h, int sx, int sy, int sw, int sh, int alpha)
+    {
+        ::Blend(m_target, m_area, m_dc, x, y, w, h, sx, sy, sw, sh, alpha);
+    }
 
 private:
+    HDC m_target;
+    RECT m_area;
     HDC m_dc;
     HGDIOBJ m_old;
 };
@@ -46,8 +75,8 @@ int AlphaBlit(HDC dc, int x, int y, int w, int h, duImage* image, int sx, int sy
 {
     if (!Usable(dc, image) || w <= 0 || h <= 0)
         return 0;
-    PictureDC src(image);
-    Blend(dc, src.get(), x, y, w, h, sx, sy, w, h, ClampAlpha(alpha));
+    PictureDC src(dc, image);
+    src.Blend(x, y, w, h, sx, sy, w, h, ClampAlpha(alpha));
     return 1;
 }
 
@@ -56,8 +85,8 @@ int StretchAlphaBlit(HDC dc, int x, int y, int w, int h, duImage* image, int sx,
 {
     if (!Usable(dc, image) || w <= 0 || h <= 0 || sw <= 0 || sh <= 0)
         return 0;
-    PictureDC src(image);
-    Blend(dc, src.get(), x, y, w, h, sx, sy, sw, sh, ClampAlpha(alpha));
+    PictureDC src(dc, image);
+    src.Blend(x, y, w, h, sx, sy, sw, sh, ClampAlpha(alpha));
     return 1;
 }
 
@@ -66,15 +95,27 @@ int TileAlphaBlit(HDC dc, int x, int y, int w, int h, duImage* image, int sx, in
 {
     if (!Usable(dc, image) || w <= 0 || h <= 0 || tw <= 0 || th <= 0)
         return 0;
-    PictureDC src(image);
+    PictureDC src(dc, image);
     alpha = ClampAlpha(alpha);
-    for (int i = 0; i <= w / tw; ++i)
-        for (int j = 0; j <= h / th; ++j) {
-            int left = x + i * tw, top = y + j * th;
-            int right = x + (i + 1) * tw < x + w ? x + (i + 1) * tw : x + w;
-            int bottom = y + (j + 1) * th < y + h ? y + (j + 1) * th : y + h;
-            int cw = right - left, ch = bottom - top;
-            Blend(dc, src.get(), left, top, cw, ch, sx, sy, cw, ch, alpha);
+    // Only the cells that meet the paint area are drawn: a box of a few billion pixels would
+    // otherwise take as many calls.
+    const RECT& area = src.area();
+    long long firstColumn = area.left > x ? (static_cast<long long>(area.left) - x) / tw : 0;
+    long long firstRow = area.top > y ? (static_cast<long long>(area.top) - y) / th : 0;
+    long long lastColumn = (static_cast<long long>(area.right) - x) / tw;
+    long long lastRow = (static_cast<long long>(area.bottom) - y) / th;
+    if (lastColumn > w / tw)
+        lastColumn = w / tw;
+    if (lastRow > h / th)
+        lastRow = h / th;
+    long long right = static_cast<long long>(x) + w, bottom = static_cast<long long>(y) + h;
+    for (long long i = firstColumn; i <= lastColumn; ++i)
+        for (long long j = firstRow; j <= lastRow; ++j) {
+            long long left = x + i * tw, top = y + j * th;
+            long long cellRight = left + tw < right ? left + tw : right;
+            long long cellBottom = top + th < bottom ? top + th : bottom;
+            int cw = static_cast<int>(cellRight - left), ch = static_cast<int>(cellBottom - top);
+            src.Blend(static_cast<int>(left), static_cast<int>(top), cw, ch, sx, sy, cw, ch, alpha);
         }
     return 1;
 }
@@ -84,19 +125,18 @@ int StretchVertAlphaBlit(HDC dc, int x, int y, int w, int h, duImage* image, int
 {
     if (!Usable(dc, image) || w <= 0 || h <= 0 || sw <= 0 || sh <= 0 || t < 0 || b < 0)
         return 0;
-    PictureDC src(image);
-    HDC s = src.get();
+    PictureDC src(dc, image);
     alpha = ClampAlpha(alpha);
     if (t < h) {
-        Blend(dc, s, x, y, w, t, sx, sy, sw, t, alpha);
+        src.Blend(x, y, w, t, sx, sy, sw, t, alpha);
         if (h < t + b) {
-            Blend(dc, s, x, y + t, w, h - t, sx, sy + t, sw, sh - t - b, alpha);
+            src.Blend(x, y + t, w, h - t, sx, sy + t, sw, sh - t - b, alpha);
         } else {
-            Blend(dc, s, x, y + t, w, h - t - b, sx, sy + t, sw, sh - t - b, alpha);
-            Blend(dc, s, x, y + h - b, w, b, sx, sy + sh - b, sw, b, alpha);
+            src.Blend(x, y + t, w, h - t - b, sx, sy + t, sw, sh - t - b, alpha);
+            src.Blend(x, y + h - b, w, b, sx, sy + sh - b, sw, b, alpha);
         }
     } else {
-        Blend(dc, s, x, y, w, h, sx, sy, sw, h, alpha);
+        src.Blend(x, y, w, h, sx, sy, sw, h, alpha);
     }
     return 1;
 }
@@ -106,19 +146,18 @@ int StretchHorzAlphaBlit(HDC dc, int x, int y, int w, int h, duImage* image, int
 {
     if (!Usable(dc, image) || w <= 0 || h <= 0 || sw <= 0 || sh <= 0 || l < 0 || r < 0)
         return 0;
-    PictureDC src(image);
-    HDC s = src.get();
+    PictureDC src(dc, image);
     alpha = ClampAlpha(alpha);
     if (l < w) {
-        Blend(dc, s, x, y, l, h, sx, sy, l, sh, alpha);
+        src.Blend(x, y, l, h, sx, sy, l, sh, alpha);
         if (w < l + r) {
-            Blend(dc, s, x + l, y, w - l, h, sx + l, sy, sw - l - r, sh, alpha);
+            src.Blend(x + l, y, w - l, h, sx + l, sy, sw - l - r, sh, alpha);
         } else {
-            Blend(dc, s, x + l, y, w - l - r, h, sx + l, sy, sw - l - r, sh, alpha);
-            Blend(dc, s, x + w - r, y, r, h, sx + sw - r, sy, r, sh, alpha);
+            src.Blend(x + l, y, w - l - r, h, sx + l, sy, sw - l - r, sh, alpha);
+            src.Blend(x + w - r, y, r, h, sx + sw - r, sy, r, sh, alpha);
         }
     } else {
-        Blend(dc, s, x, y, w, h, sx, sy, w, sh, alpha);
+        src.Blend(x, y, w, h, sx, sy, w, sh, alpha);
     }
     return 1;
 }
@@ -129,19 +168,18 @@ int NinePartAlphaBlit(HDC dc, int x, int y, int w, int h, duImage* image, int sx
     if (!Usable(dc, image) || w <= 0 || h <= 0 || sw <= 0 || sh <= 0 || l < 0 || r < 0 ||
         t < 0 || b < 0)
         return 0;
-    PictureDC src(image);
-    HDC s = src.get();
+    PictureDC src(dc, image);
     alpha = ClampAlpha(alpha);
     int mw = w - l - r, mh = h - t - b, smw = sw - l - r, smh = sh - t - b;
-    Blend(dc, s, x, y, l, t, sx, sy, l, t, alpha);
-    Blend(dc, s, x + l, y, mw, t, sx + l, sy, smw, t, alpha);
-    Blend(dc, s, x + w - r, y, r, t, sx + sw - r, sy, r, t, alpha);
-    Blend(dc, s, x, y + t, l, mh, sx, sy + t, l, smh, alpha);
-    Blend(dc, s, x + l, y + t, mw, mh, sx + l, sy + t, smw, smh, alpha);
-    Blend(dc, s, x + w - r, y + t, r, mh, sx + sw - r, sy + t, r, smh, alpha);
-    Blend(dc, s, x, y + h - b, l, b, sx, sy + sh - b, l, b, alpha);
-    Blend(dc, s, x + l, y + h - b, mw, b, sx + l, sy + sh - b, smw, b, alpha);
-    Blend(dc, s, x + w - r, y + h - b, r, b, sx + sw - r, sy + sh - b, r, b, alpha);
+    src.Blend(x, y, l, t, sx, sy, l, t, alpha);
+    src.Blend(x + l, y, mw, t, sx + l, sy, smw, t, alpha);
+    src.Blend(x + w - r, y, r, t, sx + sw - r, sy, r, t, alpha);
+    src.Blend(x, y + t, l, mh, sx, sy + t, l, smh, alpha);
+    src.Blend(x + l, y + t, mw, mh, sx + l, sy + t, smw, smh, alpha);
+    src.Blend(x + w - r, y + t, r, mh, sx + sw - r, sy + t, r, smh, alpha);
+    src.Blend(x, y + h - b, l, b, sx, sy + sh - b, l, b, alpha);
+    src.Blend(x + l, y + h - b, mw, b, sx + l, sy + sh - b, smw, b, alpha);
+    src.Blend(x + w - r, y + h - b, r, b, sx + sw - r, sy + sh - b, r, b, alpha);
     return 1;
 }
 

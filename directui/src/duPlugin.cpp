@@ -21,7 +21,7 @@ int ReadOffset(TiXmlElement* element, LPCWSTR name)
     std::wstring text;
     if (!XmlGetAttribute(element, name, &text))
         return 0;
-    int value = ParseIntText(text.c_str());
+    int value = ClampCoord(ParseIntText(text.c_str()));
     if (value == 0 && SameText(text.c_str(), L"center"))
         return DU_CENTER_MARKER;
     return value;
@@ -35,9 +35,9 @@ int ReadSize(TiXmlElement* element, LPCWSTR name, int anchor)
     if (anchor == 1) {
         int value = 0;
         swscanf(text.c_str(), L"%d%%", &value);
-        return value;
+        return ClampCoord(value);
     }
-    return ParseIntText(text.c_str());
+    return ClampCoord(ParseIntText(text.c_str()));
 }
 
 void AnchorAxis(int offset, int farOffset, int anchor, int size, int nearEdge, int farEdge,
@@ -47,7 +47,7 @@ void AnchorAxis(int offset, int farOffset, int anchor, int size, int nearEdge, i
     switch (anchor) {
     case 0:
     case 1: {
-        int s = anchor == 1 ? span * size / 100 : size;
+        int s = anchor == 1 ? static_cast<int>(static_cast<long long>(span) * size / 100) : size;
         int start = offset == DU_CENTER_MARKER ? nearEdge + (span - s) / 2
                     : offset < 0               ? farEdge + offset
                                                : nearEdge + offset;
@@ -203,8 +203,8 @@ int duPlugin::LoadFromXml(TiXmlElement* element, duWindowHost* host)
     if (!alpha.empty())
         m_alpha = ParseIntText(alpha.c_str());
     m_top = ReadOffset(element, L"top");
-    m_right = ReadIntAttribute(element, L"right");
-    m_bottom = ReadIntAttribute(element, L"bottom");
+    m_right = ReadCoordAttribute(element, L"right");
+    m_bottom = ReadCoordAttribute(element, L"bottom");
     m_horzAnchor = ReadIntAttribute(element, L"horzanchor");
     m_vertAnchor = ReadIntAttribute(element, L"vertanchor");
     m_width = ReadSize(element, L"width", m_horzAnchor);

@@ -120,8 +120,8 @@ int DUAPI duRgn::LoadFromXml(TiXmlElement* element)
     if (!element)
         return 0;
     ReadStringAttribute(element, L"type", m_type, 128);
-    m_roundX = ReadIntAttribute(element, L"roundx");
-    m_roundY = ReadIntAttribute(element, L"roundy");
+    m_roundX = ReadCoordAttribute(element, L"roundx");
+    m_roundY = ReadCoordAttribute(element, L"roundy");
     ReadStringAttribute(element, L"style", m_style, 128);
     return 1;
 }

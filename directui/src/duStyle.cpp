@@ -110,12 +110,12 @@ duStyleBase::duStyleBase()
 
 int DUAPI duStyleBase::LoadFromXml(TiXmlElement* element)
 {
-    m_left = ReadIntAttribute(element, L"left");
-    m_top = ReadIntAttribute(element, L"top");
-    m_right = ReadIntAttribute(element, L"right");
-    m_bottom = ReadIntAttribute(element, L"bottom");
-    m_width = ReadIntAttribute(element, L"width");
-    m_height = ReadIntAttribute(element, L"height");
+    m_left = ReadCoordAttribute(element, L"left");
+    m_top = ReadCoordAttribute(element, L"top");
+    m_right = ReadCoordAttribute(element, L"right");
+    m_bottom = ReadCoordAttribute(element, L"bottom");
+    m_width = ReadCoordAttribute(element, L"width");
+    m_height = ReadCoordAttribute(element, L"height");
     m_state = ReadStateAttribute(element, L"state");
     return 1;
 }
@@ -136,14 +136,14 @@ duImageStyle::duImageStyle()
 int DUAPI duImageStyle::LoadFromXml(TiXmlElement* element)
 {
     duStyleBase::LoadFromXml(element);
-    m_leftPart = ReadIntAttribute(element, L"left_part");
-    m_topPart = ReadIntAttribute(element, L"top_part");
-    m_rightPart = ReadIntAttribute(element, L"right_part");
-    m_bottomPart = ReadIntAttribute(element, L"bottom_part");
-    m_selectLeft = ReadIntAttribute(element, L"selectleft");
-    m_selectTop = ReadIntAttribute(element, L"selecttop");
-    m_selectWidth = ReadIntAttribute(element, L"selectwidth");
-    m_selectHeight = ReadIntAttribute(element, L"selectheight");
+    m_leftPart = ReadCoordAttribute(element, L"left_part");
+    m_topPart = ReadCoordAttribute(element, L"top_part");
+    m_rightPart = ReadCoordAttribute(element, L"right_part");
+    m_bottomPart = ReadCoordAttribute(element, L"bottom_part");
+    m_selectLeft = ReadCoordAttribute(element, L"selectleft");
+    m_selectTop = ReadCoordAttribute(element, L"selecttop");
+    m_selectWidth = ReadCoordAttribute(element, L"selectwidth");
+    m_selectHeight = ReadCoordAttribute(element, L"selectheight");
     m_picFile = GetAttributeText(element, L"picfile");
     m_paintMode = GetAttributeText(element, L"paintmode");
     return 1;
@@ -275,7 +275,7 @@ int DUAPI duRectStyle::LoadFromXml(TiXmlElement* element)
     ReadBoolAttribute(element, L"bborder", &m_border);
     ReadBoolAttribute(element, L"border", &m_border);
     m_borderType = GetAttributeText(element, L"bordertype");
-    m_borderWidth = ReadIntAttribute(element, L"borderwidth");
+    m_borderWidth = ReadCoordAttribute(element, L"borderwidth");
     return 1;
 }
 
@@ -286,16 +286,28 @@ void DUAPI duRectStyle::Draw(HDC dc, const RECT* rect, LPCWSTR, int alpha)
     alpha = alpha < 0 ? 0 : (alpha > 255 ? 255 : alpha);
     RECT box;
     ComputeBox(rect, &box);
+    // Only the part being painted is filled; an outline keeps the edges that show, the others
+    // move to just outside the paint area, past the reach of the pen.
+    RECT area;
+    if (GetClipBox(dc, &area) == ERROR)
+        return;
     Gdiplus::Graphics graphics(dc);
-    int w = box.right - box.left, h = box.bottom - box.top;
-    if (m_fill) {
+    RECT fill;
+    if (m_fill && IntersectRect(&fill, &box, &area)) {
         Gdiplus::SolidBrush brush(ArgbOf(m_fillColor, alpha));
-        graphics.FillRectangle(&brush, box.left, box.top, w, h);
+        graphics.FillRectangle(&brush, static_cast<INT>(fill.left), static_cast<INT>(fill.top),
+                               static_cast<INT>(fill.right - fill.left),
+                               static_cast<INT>(fill.bottom - fill.top));
     }
-    if (m_border) {
+    RECT outline;
+    int reach = (m_borderWidth > 0 ? m_borderWidth : 1) + 2;
+    InflateRect(&area, reach, reach);
+    if (m_border && IntersectRect(&outline, &box, &area)) {
         Gdiplus::Pen pen(ArgbOf(m_borderColor, alpha), static_cast<Gdiplus::REAL>(m_borderWidth));
         pen.SetDashStyle(DashOf(m_borderType.c_str()));
-        graphics.DrawRectangle(&pen, box.left, box.top, w - 1, h - 1);
+        graphics.DrawRectangle(&pen, static_cast<INT>(outline.left), static_cast<INT>(outline.top),
+                               static_cast<INT>(outline.right - outline.left - 1),
+                               static_cast<INT>(outline.bottom - outline.top - 1));
     }
 }
 
@@ -310,7 +322,7 @@ int DUAPI duLineStyle::LoadFromXml(TiXmlElement* element)
 {
     duStyleBase::LoadFromXml(element);
     m_color = ReadColorAttribute(element, L"color");
-    m_lineWidth = ReadIntAttribute(element, L"linewidth");
+    m_lineWidth = ReadCoordAttribute(element, L"linewidth");
     m_lineType = GetAttributeText(element, L"linetype");
     m_start = ReadPoint(element, L"startpoint");
     m_end = ReadPoint(element, L"endpoint");

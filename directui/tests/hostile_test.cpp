@@ -3,7 +3,10 @@
 #include "DirectUI.h"
 #include "TestSupport.h"
 #include "duImage.h"
+#include "duAttributes.h"
+#include "duBlit.h"
 #include "duResManager.h"
+#include "duStyle.h"
 #include "duWindowManager.h"
 #include <gtest/gtest.h>
 #include <string.h>
@@ -166,4 +169,55 @@ TEST(HostilePictures, AnimationsKeepABoundedNumberOfFrames)
     EXPECT_EQ(nullptr, image->GetFrameBitmap(duImage::kMaxFrames));
     image->Destroy();
     res->Destroy();
+}
+
+TEST(HostileDrawing, EnormousBoxesDrawOnlyWhereTheyShow)
+{
+    duResManager* res = new duResManager(nullptr);
+    duImage* tile = static_cast<duImage*>(res->CreateResObj(L"tile", DU_RES_IMAGE));
+    ASSERT_EQ(1, tile->CreateEmpty(4, 4));
+    unsigned* px = reinterpret_cast<unsigned*>(tile->GetBits());
+    for (int i = 0; i < 16; ++i)
+        px[i] = 0xFF000000u | (i % 4) << 8 | i / 4;  // green = column, blue = row
+    Surface s(16, 16);
+    EXPECT_EQ(1, TileAlphaBlit(s.dc(), -3, -6, INT_MAX, INT_MAX, tile, 0, 0, 4, 4, 255));
+    for (int y = 0; y < 16; y += 5)
+        for (int x = 0; x < 16; x += 3)
+            EXPECT_EQ(0xFF000000u | ((x + 3) % 4) << 8 | (y + 6) % 4, s.Pixel(x, y)) << x << "," << y;
+    tile->Destroy();
+    res->Destroy();
+
+    duRectStyle* rect = new duRectStyle;
+    rect->SetWidth(INT_MAX);
+    rect->SetHeight(INT_MAX);
+    rect->SetFill(1);
+    rect->SetFillColor(RGB(255, 0, 0));
+    rect->SetBorder(1);
+    rect->SetBorderColor(RGB(0, 0, 255));
+    Surface r(16, 16);
+    RECT frame = {0, 0, 16, 16};
+    rect->Draw(r.dc(), &frame, nullptr, 255);
+    EXPECT_EQ(0xFF0000FFu, r.Pixel(0, 8)) << "the left edge shows";
+    EXPECT_EQ(0xFF0000FFu, r.Pixel(8, 0)) << "the top edge shows";
+    EXPECT_EQ(0xFFFF0000u, r.Pixel(15, 15)) << "filled, the far edges lie beyond";
+    rect->Destroy();
+}
+
+TEST(HostileDrawing, PositionsAndSizesReadFromASkinAreHeld)
+{
+    duXmlDocument doc;
+    doc.ParseWide(L"<image left=\"-2147483648\" width=\"2147483647\" selectwidth=\"99999999\" "
+                  L"left_part=\"40000\" startpoint=\"(2147483647,-2147483647)\"/>");
+    duImageStyle image;
+    image.LoadFromXml(doc.RootElement());
+    EXPECT_EQ(-DU_MAX_COORD, image.GetLeft());
+    EXPECT_EQ(DU_MAX_COORD, image.GetWidth());
+    EXPECT_EQ(DU_MAX_COORD, image.GetSelectWidth());
+    EXPECT_EQ(DU_MAX_COORD, image.GetLeftPart());
+    duLineStyle line;
+    line.LoadFromXml(doc.RootElement());
+    POINT start;
+    line.GetStartPoint(&start);
+    EXPECT_EQ(DU_MAX_COORD, start.x);
+    EXPECT_EQ(-DU_MAX_COORD, start.y);
 }
