@@ -249,23 +249,30 @@ TObject* AttachCreatingObject(HWND hWnd, int slot, LONG_PTR proc) {
     return self;
 }
 
-// Runs the object's message map with this message as its current one.
+// Runs the object's message map with this message as its current one, then (for a window
+// procedure) the default handling of what the map left. A handler may destroy the window and
+// OnFinalMessage may free the object: the object hears of its window's end only when no
+// message of it is still running, so nothing touches a freed object on the way out.
 template <class TObject>
-BOOL RouteToMap(TObject* self, HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam, LRESULT& lRes) {
+BOOL RouteToMap(TObject* self, HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam, LRESULT& lRes,
+                bool withDefault) {
     MSG msg = {hWnd, uMsg, wParam, lParam, 0, {0, 0}};
     const MSG* previous = self->m_pCurrentMsg;
     self->m_pCurrentMsg = &msg;
     BOOL handled = self->ProcessWindowMessage(hWnd, uMsg, wParam, lParam, lRes, 0);
+    if (!handled && withDefault) lRes = ::DefWindowProcW(hWnd, uMsg, wParam, lParam);
     self->m_pCurrentMsg = previous;
+    if (uMsg == WM_NCDESTROY) {
+        // The window's last message: the object lets go of the handle.
+        ::RemovePropW(hWnd, ThisPropName());
+        self->m_hWnd = NULL;
+        self->m_bWindowGone = TRUE;
+    }
+    if (self->m_bWindowGone && previous == NULL) {
+        self->m_bWindowGone = FALSE;
+        self->OnFinalMessage(hWnd);
+    }
     return handled;
-}
-
-// After the window's last message (WM_NCDESTROY) the object lets go of the handle.
-template <class TObject>
-void DetachAfterLastMessage(TObject* self, HWND hWnd) {
-    ::RemovePropW(hWnd, ThisPropName());
-    self->m_hWnd = NULL;
-    self->OnFinalMessage(hWnd);
 }
 }  // namespace detail
 
@@ -274,6 +281,7 @@ class CWindowImplBaseT : public TBase, public CMessageMap {
 public:
     typedef TWinTraits _traits;
     const MSG* m_pCurrentMsg = NULL;
+    BOOL m_bWindowGone = FALSE;  // WM_NCDESTROY seen while an outer message still runs
 
     virtual ~CWindowImplBaseT() {}
 
@@ -323,9 +331,7 @@ public:
         CWindowImplBaseT* self = (CWindowImplBaseT*)::GetPropW(hWnd, detail::ThisPropName());
         if (self == NULL) return ::DefWindowProcW(hWnd, uMsg, wParam, lParam);
         LRESULT lRes = 0;
-        BOOL handled = detail::RouteToMap(self, hWnd, uMsg, wParam, lParam, lRes);
-        if (!handled) lRes = self->DefWindowProc(uMsg, wParam, lParam);
-        if (uMsg == WM_NCDESTROY) detail::DetachAfterLastMessage(self, hWnd);
+        detail::RouteToMap(self, hWnd, uMsg, wParam, lParam, lRes, true);
         return lRes;
     }
 };
@@ -348,6 +354,7 @@ template <class T, class TBase = CWindow>
 class CDialogImpl : public TBase, public CMessageMap {
 public:
     const MSG* m_pCurrentMsg = NULL;
+    BOOL m_bWindowGone = FALSE;
     BOOL m_bModal = FALSE;
 
     virtual ~CDialogImpl() {}
@@ -386,8 +393,7 @@ public:
         CDialogImpl* self = (CDialogImpl*)::GetPropW(hWnd, detail::ThisPropName());
         if (self == NULL) return FALSE;
         LRESULT lRes = 0;
-        BOOL handled = detail::RouteToMap(self, hWnd, uMsg, wParam, lParam, lRes);
-        if (uMsg == WM_NCDESTROY) detail::DetachAfterLastMessage(self, hWnd);
+        BOOL handled = detail::RouteToMap(self, hWnd, uMsg, wParam, lParam, lRes, false);
         if (!handled) return FALSE;
         // These answer through the procedure's result, every other one through DWLP_MSGRESULT.
         switch (uMsg) {

@@ -3,6 +3,7 @@
 #include <atlwin.h>
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -181,6 +182,105 @@ TEST_F(AtlWindowTest, ModalDialogFromTemplateEndsWithItsResult) {
         EXPECT_TRUE(dlg.initSeen) << r.name;
         EXPECT_EQ(NULL, dlg.m_hWnd) << r.name;
     }
+}
+
+// Objects that free themselves when their window ends, in storage that stays readable after
+// the free and is filled with a mark: any write to the object after its OnFinalMessage shows.
+const unsigned char kFreedMark = 0xDD;
+alignas(16) unsigned char g_selfStore[512];
+bool g_selfFreed = false;
+std::vector<std::string> g_selfEvents;
+
+bool StoreUntouchedSinceFree(size_t size) {
+    for (size_t i = 0; i < size; ++i) {
+        if (g_selfStore[i] != kFreedMark) return false;
+    }
+    return true;
+}
+
+template <class T>
+struct FreedInPlace {
+    static void* operator new(size_t size) {
+        EXPECT_LE(size, sizeof g_selfStore);
+        g_selfFreed = false;
+        return g_selfStore;
+    }
+    static void operator delete(void*, size_t size) {
+        memset(g_selfStore, kFreedMark, size);
+        g_selfFreed = true;
+    }
+};
+
+const UINT WM_APP_DESTROY_SELF = WM_APP + 2;
+
+class SelfDeletingWindow : public CWindowImpl<SelfDeletingWindow, CWindow, CFrameWinTraits>,
+                           public FreedInPlace<SelfDeletingWindow> {
+public:
+    BEGIN_MSG_MAP(SelfDeletingWindow)
+        MESSAGE_HANDLER(WM_APP_DESTROY_SELF, OnDestroySelf)
+    END_MSG_MAP()
+
+    LRESULT OnDestroySelf(UINT, WPARAM, LPARAM, BOOL&) {
+        DestroyWindow();
+        g_selfEvents.push_back("handler returns");
+        return 0;
+    }
+    void OnFinalMessage(HWND) override {
+        g_selfEvents.push_back("final");
+        delete this;
+    }
+};
+
+class SelfDeletingDialog : public CDialogImpl<SelfDeletingDialog>, public FreedInPlace<SelfDeletingDialog> {
+public:
+    enum { IDD = IDD_TESTDLG };
+    BEGIN_MSG_MAP(SelfDeletingDialog)
+        MESSAGE_HANDLER(WM_APP_DESTROY_SELF, OnDestroySelf)
+    END_MSG_MAP()
+
+    LRESULT OnDestroySelf(UINT, WPARAM, LPARAM, BOOL&) {
+        EndDialog(0);  // modeless: destroys the window
+        g_selfEvents.push_back("handler returns");
+        return 0;
+    }
+    void OnFinalMessage(HWND) override {
+        g_selfEvents.push_back("final");
+        delete this;
+    }
+};
+
+TEST_F(AtlWindowTest, WindowDestroyedAndFreedInsideItsHandlerIsNotTouchedAfterwards) {
+    const std::vector<std::string> order = {"handler returns", "final"};
+    struct Row {
+        const char* name;
+        UINT message;  // the message during which the window goes
+        size_t size;
+    } rows[] = {
+        {"in a handler of its map", WM_APP_DESTROY_SELF, sizeof(SelfDeletingWindow)},
+        {"in the default handling of WM_CLOSE", WM_CLOSE, sizeof(SelfDeletingWindow)},
+    };
+    for (auto& r : rows) {
+        g_selfEvents.clear();
+        SelfDeletingWindow* w = new SelfDeletingWindow;
+        HWND hwnd = w->Create(NULL, NULL, L"self");
+        ASSERT_TRUE(hwnd != NULL) << r.name;
+        SendMessageW(hwnd, r.message, 0, 0);
+        EXPECT_FALSE(IsWindow(hwnd)) << r.name;
+        ASSERT_TRUE(g_selfFreed) << r.name;
+        EXPECT_TRUE(StoreUntouchedSinceFree(r.size)) << r.name;
+        if (r.message == WM_APP_DESTROY_SELF) EXPECT_EQ(order, g_selfEvents) << r.name;
+        else EXPECT_EQ(std::vector<std::string>{"final"}, g_selfEvents) << r.name;
+    }
+
+    g_selfEvents.clear();
+    SelfDeletingDialog* d = new SelfDeletingDialog;
+    HWND dialog = d->Create(NULL);
+    ASSERT_TRUE(dialog != NULL);
+    SendMessageW(dialog, WM_APP_DESTROY_SELF, 0, 0);
+    EXPECT_FALSE(IsWindow(dialog));
+    ASSERT_TRUE(g_selfFreed);
+    EXPECT_TRUE(StoreUntouchedSinceFree(sizeof(SelfDeletingDialog)));
+    EXPECT_EQ(order, g_selfEvents);
 }
 
 TEST_F(AtlWindowTest, WindowBasics) {
