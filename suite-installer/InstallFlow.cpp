@@ -75,13 +75,9 @@ void CSetupController::WriteSourceList() {
 }
 
 std::wstring CSetupController::ReadSuiteVersion() const {
-    std::wstring cfg = m_folder;
-    if (cfg.size() < 13 || lstrcmpiW(cfg.c_str() + cfg.size() - 13, L"\\orsena home\\") != 0) {
-        cfg += L"\\orsena home\\";
-    }
-    cfg += L"WebService.cfg";
     WCHAR version[260] = {};
-    GetPrivateProfileStringW(L"Version", L"VersionNumber", L"", version, 260, cfg.c_str());
+    GetPrivateProfileStringW(L"Version", L"VersionNumber", L"", version, 260,
+                             (SuiteHomeFolder(m_folder) + L"WebService.cfg").c_str());
     return version;
 }
 
@@ -136,7 +132,7 @@ void CSetupController::WriteSuiteValues() {
 int CSetupController::FailDownload() {
     StopDownloadTask(m_taskId);
     m_host->MessageBox(NULL, kInstallError, kCaption, MB_OK, 0);
-    m_host->EndProcess(0);
+    EndRun(kExitFailed);
     return 0;
 }
 
@@ -163,7 +159,7 @@ int CSetupController::InstallPackage(int uninstallFirst) {
     InterlockedExchange(&w.result, kDownloadPending);
     InterlockedExchange(&w.taskId, 0);
     if (m_cancel) {
-        m_host->EndProcess(0);
+        EndRun(kExitCancelled);
         return 0;
     }
     const SuiteSettings& settings = Settings();
@@ -216,7 +212,7 @@ int CSetupController::UninstallPreviousProduct() {
     RouteInstallerUi(*m_msi, kUninstallContext);
     m_msi->ConfigureProduct(kProductCode, 0, INSTALLSTATE_ABSENT);
     m_installing = 0;
-    if (m_cancel) m_host->EndProcess(0);
+    if (m_cancel) EndRun(kExitCancelled);
     return 1;
 }
 

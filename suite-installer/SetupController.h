@@ -17,6 +17,13 @@ public:
     virtual void SetStatusText(LPCWSTR text) = 0;    // "progress_setup_static", redrawn
     virtual void SetProgressPos(double pos) = 0;     // "progress_setup", redrawn
     virtual void SetPercentText(LPCWSTR text) = 0;   // "progress_setup_percent", redrawn
+    // The first two buttons of "button_setup_layout" ("快速安装", "自定义安装").
+    virtual void EnableInstallButtons(int enabled) { (void)enabled; }
+    virtual void SetErrorText(LPCWSTR text) { (void)text; }  // "Staup_Error_Info", redrawn
+    // Shows "choose_setup_layout" with the folder in its text.
+    virtual void ShowFolder(LPCWSTR folder) { (void)folder; }
+    // Disables "button_3" and "setup_close" once the older product was removed.
+    virtual void DisableClosing() {}
 };
 
 // What the machine does for a run that tests must answer themselves: the system message
@@ -26,6 +33,12 @@ public:
     virtual ~ISetupHost() {}
     virtual int MessageBox(HWND owner, LPCWSTR text, LPCWSTR caption, UINT style, WORD language) = 0;
     virtual void EndProcess(UINT code) = 0;
+    // The system's folder browser; 1 with a file-system path chosen, else 0.
+    virtual int BrowseForFolder(HWND owner, LPCWSTR title, LPCWSTR initial, std::wstring& chosen) = 0;
+    // Free space of a volume in whole megabytes; 0 when its volume information is unreadable.
+    virtual int FreeMegabytes(LPCWSTR root, LONGLONG& megabytes) = 0;
+    // The operating system's major version (the low byte of the version word).
+    virtual int OsMajorVersion() = 0;
 };
 
 ISetupHost& SystemSetupHost();
@@ -34,6 +47,9 @@ ISetupHost& SystemSetupHost();
 // the bar is full); the wait goes on until the download task itself has ended.
 void SetDownloadEvent();
 ISetupView& NoSetupView();
+
+// The suite's own sub-folder "orsena home\" of an installation folder, with its backslash.
+std::wstring SuiteHomeFolder(const std::wstring& folder);
 
 class CSetupController {
 public:
@@ -47,12 +63,28 @@ public:
 
     void Init(HWND window);
     int SetupPage(int page);
+    void OnAgreeToggled(int checked);
+    void OnProgress(int ticks);
+    void ShowRollbackStep(int final);
+    void SetCancel(int value);
+    int ChooseFolder();
+    int CheckDiskSpace();
+    int RunCommand(LPCWSTR programPath, LPCWSTR arguments, int wait);
+    int StartBackup();
+    void LaunchSuite(int separator, int startContainer);
+    void LaunchSuiteAfterReinstall(int separator, int silentContainer);
+    // Ends the process with an exit code of SuiteState.h; a silent run first leaves its
+    // outcome in the response file.
+    void EndRun(UINT code);
+    // A silent run that failed leaves "-3" in the response file that "/f2" named.
+    void WriteFailureResponse();
 
     int InstallPackage(int uninstallFirst);
     int UninstallPreviousProduct();
     UINT BeginTransaction(LPCWSTR name);
     UINT EndTransaction(int commit);
-    void WriteResponseLog(int success);
+    // 1 when the response file (or the mark file) was written; 0 when its path cannot be.
+    int WriteResponseLog(int success);
     int GetSuiteVersion(std::wstring& first, std::wstring& second);
 
     IWindowsInstaller& Installer() { return *m_msi; }
@@ -86,6 +118,8 @@ private:
     void WriteSuiteValues();
     std::wstring ReadSuiteVersion() const;
     int FailDownload();
+    std::wstring SuiteProgram(int separator, LPCWSTR file) const;
+    void HoldLaunchMutex();
 
     ISetupView* m_view;
     ISetupHost* m_host;

@@ -28,6 +28,14 @@ struct SuiteSettings {
                                L"service.orsena.com.cn", L"support.orsena.com.cn"};
     // How long a suite program may take to answer WM_CLOSE before the installer moves on.
     unsigned siblingCloseTimeoutMs = 5000;
+    // How long the installer waits for a suite program it starts and waits for (the backup,
+    // the container) before that step counts as failed.
+    unsigned suiteProgramWaitMs = 120000;
+    // The pause after taking the launch mutex, so that the suite sees it first.
+    unsigned launchPauseMs = 600;
+    // The operating-system vendor's download server, which offers the Windows Installer 4.5 update
+    // for Windows XP.
+    std::wstring updateServer = L"http://download.os-vendor.invalid";  // the maker fills it in
 
     std::wstring PackageUrl() const { return packageServer + packagePath; }
 };

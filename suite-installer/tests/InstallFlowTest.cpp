@@ -192,8 +192,8 @@ TEST_F(SuiteInstallFlow, SilentRunSendsNoProgressAndWritesTheResponseFile) {
     ASSERT_EQ(1, controller.InstallPackage(0));
     EXPECT_FALSE(SawMessage(1026, 100));  // the download reports nothing in silent mode
     EXPECT_TRUE(view.statusTexts.empty());
-    // The folder now carries the suite's own sub-folder, as the later steps expect.
-    EXPECT_EQ(installDir + L"\\orsena home\\", controller.m_folder);
+    // Reading the version leaves the installation folder as it was for the later steps.
+    EXPECT_EQ(installDir, controller.m_folder);
     struct Row { LPCWSTR section, key, value; } rows[] = {
         {L"MSI Silent", L"Version", L"1.0.814.1000"},
         {L"MSI Silent", L"File", L"Log File"},
@@ -242,7 +242,7 @@ TEST_F(SuiteInstallFlow, DownloadFailuresAndUntrustedPackagesEndInTheErrorPath) 
         EXPECT_EQ(kInstallError, host.boxes[0].text) << r.name;
         EXPECT_EQ(L"系统提示", host.boxes[0].caption) << r.name;
         EXPECT_EQ(r.installCalls, msi.Count(L"install")) << r.name;
-        EXPECT_EQ(r.endsProcess ? std::vector<UINT>{0} : std::vector<UINT>{}, host.endCodes) << r.name;
+        EXPECT_EQ(r.endsProcess ? std::vector<UINT>{kExitFailed} : std::vector<UINT>{}, host.endCodes) << r.name;
         EXPECT_EQ(r.cancelAfter, controller.m_cancel) << r.name;
         if (r.installCalls == 0) {
             EXPECT_FALSE(Exists(downloads + L"OrsenaSetup.msi")) << r.name;
@@ -390,7 +390,7 @@ TEST_F(SuiteResponseLog, VersionLibraryIsLoadedOnlyFromAProgramFolder) {
     std::wstring first, second;
     controller.m_folder = home;
     EXPECT_EQ(0, controller.GetSuiteVersion(first, second));  // no library there
-    EXPECT_EQ(home + L"\\orsena home\\", controller.m_folder);
+    EXPECT_EQ(home, controller.m_folder);
 
     CopyFileW((BinFolder() + L"suite-fixtures\\Dunmore.dll").c_str(), (home + L"\\orsena home\\Dunmore.dll").c_str(), FALSE);
     controller.m_folder = home;

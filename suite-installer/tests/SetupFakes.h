@@ -6,6 +6,7 @@
 
 #include <windows.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,24 @@ public:
         return answer;
     }
     void EndProcess(UINT code) override { endCodes.push_back(code); }
+    // The folder browser answers `browseAnswer` (empty: cancelled) and remembers where it began.
+    std::wstring browseAnswer, browseStart;
+    int BrowseForFolder(HWND, LPCWSTR, LPCWSTR initial, std::wstring& chosen) override {
+        browseStart = initial;
+        if (browseAnswer.empty()) return 0;
+        chosen = browseAnswer;
+        return 1;
+    }
+    // Free megabytes per drive root ("C:\"); a root not listed is unreadable.
+    std::map<std::wstring, LONGLONG> freeMegabytes;
+    int FreeMegabytes(LPCWSTR root, LONGLONG& megabytes) override {
+        auto it = freeMegabytes.find(root);
+        if (it == freeMegabytes.end()) return 0;
+        megabytes = it->second;
+        return 1;
+    }
+    int osMajor = 6;
+    int OsMajorVersion() override { return osMajor; }
 };
 
 class FakeView : public ISetupView {
