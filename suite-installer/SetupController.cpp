@@ -263,7 +263,10 @@ int CSetupController::RunCommand(LPCWSTR programPath, LPCWSTR arguments, int wai
 // folder: the installer runs elevated, and the folder may come from a registry value.
 std::wstring CSetupController::SuiteProgram(int separator, LPCWSTR file) const {
     if (!IsInsideProgramFiles(m_folder.c_str())) return L"";
-    return m_folder + (separator == 1 ? L"\\" : L"") + L"Orsena Home\\" + file;
+    // A folder without its closing backslash gets one whatever the caller assumed: a fresh
+    // silent installation's folder is the default one, which has none.
+    bool joined = separator == 1 || (!m_folder.empty() && m_folder.back() != L'\\');
+    return m_folder + (joined ? L"\\" : L"") + L"Orsena Home\\" + file;
 }
 
 int CSetupController::StartBackup() {

@@ -386,6 +386,42 @@ TEST_F(SuiteResponseLog, PathsAndRows) {
     RemoveDirectoryW(t.c_str());
 }
 
+TEST_F(SuiteResponseLog, GivenPathsAreTakenFromTheCurrentFolderOrRefused) {
+    std::wstring t = OwnTempFolder(L"suite_resp_cwd_");
+    WCHAR previous[MAX_PATH];
+    GetCurrentDirectoryW(MAX_PATH, previous);
+    SetCurrentDirectoryW(t.c_str());
+    CreateDirectoryW(L"sub", NULL);
+    WCHAR windows[MAX_PATH];
+    GetWindowsDirectoryW(windows, MAX_PATH);
+    std::wstring bare = L"suite_bare_" + Pid() + L".ini";
+    struct Row {
+        const char* name;
+        std::wstring given;
+        std::wstring written;  // empty: refused
+    } rows[] = {
+        {"bare name", bare, t + L"\\" + bare},
+        {"relative path", L"sub\\result.ini", t + L"\\sub\\result.ini"},
+        {"device name", L"NUL", L""},
+        {"device name with a folder", t + L"\\con.ini", L""},
+        {"missing folder", t + L"\\missing\\result.ini", L""},
+        {"stream name", t + L"\\result.ini:hidden", L""},
+    };
+    for (auto& r : rows) {
+        RunState() = SuiteState();
+        RunState().responseFilePath = r.given;
+        controller.m_folder = home;
+        EXPECT_EQ(r.written.empty() ? 0 : 1, controller.WriteResponseLog(1)) << r.name;
+        EXPECT_EQ(r.written.empty() ? 1 : 0, RunState().responseFailed) << r.name;
+        if (!r.written.empty()) EXPECT_EQ(L"0", Ini(r.written, L"ResponseResult", L"ResultCode")) << r.name;
+        DeleteFileW(r.written.c_str());
+    }
+    EXPECT_FALSE(Exists(std::wstring(windows) + L"\\" + bare));
+    EXPECT_FALSE(Exists(t + L"\\result.ini"));
+    RemoveDirectoryW(L"sub");
+    SetCurrentDirectoryW(previous);
+}
+
 TEST_F(SuiteResponseLog, VersionLibraryIsLoadedOnlyFromAProgramFolder) {
     std::wstring first, second;
     controller.m_folder = home;
