@@ -304,7 +304,7 @@ TEST_F(SuiteInstallFlow, WithoutAChecksumOnlyThePublishersPackageIsInstalled) {
     EXPECT_EQ(0, controller.InstallPackage(0));
     ASSERT_EQ(1u, host.boxes.size());
     EXPECT_EQ(kInstallError, host.boxes[0].text);
-    EXPECT_EQ(std::vector<UINT>{0}, host.endCodes);
+    EXPECT_EQ(std::vector<UINT>{kExitFailed}, host.endCodes);
     EXPECT_EQ(0, msi.Count(L"install"));
     EXPECT_FALSE(Exists(downloads + L"OrsenaSetup.msi"));
 
