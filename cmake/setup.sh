@@ -7,7 +7,7 @@ deps=${DEPS_DIR:-$top/.deps}
 
 need_pkgs=(mingw-w64 g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix libz-mingw-w64-dev
   wine wine32:i386 wine64 xvfb xauth x11-utils fonts-wqy-microhei ninja-build cmake
-  wixl msitools python3 curl dpkg-dev imagemagick locales openssl osslsigncode)
+  wixl msitools python3 curl dpkg-dev imagemagick locales openssl osslsigncode mingw-w64-tools)
 
 # The stamp names the package list, so a checkout that needs one more package installs it.
 stamp=$deps/.setup-$(printf '%s\n' "${need_pkgs[@]}" | md5sum | cut -c1-12)

@@ -1,6 +1,38 @@
 // Push button, check box, radio button and tab button.
 #pragma once
+#include "duAttributes.h"
 #include "duPlugin.h"
+
+// The button family's shared accessor pairs. Each class lists them as its own operations, in
+// its own order after its own first operations, so these expand inside each class.
+#define DU_BUTTON_SIZE_ACCESSORS                                         \
+    virtual int DUAPI IsAutoSize() { return m_autoSize; }                \
+    virtual void DUAPI SetAutoSize(int v) { m_autoSize = v; }            \
+    virtual int DUAPI GetFixLeft() { return m_fixLeft; }                 \
+    virtual void DUAPI SetFixLeft(int v) { m_fixLeft = v; }              \
+    virtual int DUAPI GetFixRight() { return m_fixRight; }               \
+    virtual void DUAPI SetFixRight(int v) { m_fixRight = v; }
+#define DU_BUTTON_ICON_ACCESSORS                                         \
+    virtual int DUAPI GetIconX() { return m_iconX; }                     \
+    virtual void DUAPI SetIconX(int v) { m_iconX = v; }                  \
+    virtual int DUAPI GetIconY() { return m_iconY; }                     \
+    virtual void DUAPI SetIconY(int v) { m_iconY = v; }                  \
+    virtual int DUAPI GetIconWidth() { return m_iconWidth; }             \
+    virtual void DUAPI SetIconWidth(int v) { m_iconWidth = v; }          \
+    virtual int DUAPI GetIconHeight() { return m_iconHeight; }           \
+    virtual void DUAPI SetIconHeight(int v) { m_iconHeight = v; }        \
+    virtual LPCWSTR DUAPI GetIcon() { return m_icon; }                   \
+    virtual void DUAPI SetIcon(LPCWSTR v) { CopyName(m_icon, v); }
+#define DU_BUTTON_FADE_ACCESSORS                                         \
+    virtual int DUAPI IsFade() { return m_fade; }                        \
+    virtual void DUAPI SetFade(int v) { m_fade = v; }                    \
+    virtual int DUAPI GetFadeInSpeed() { return m_fadeInSpeed; }         \
+    virtual void DUAPI SetFadeInSpeed(int v) { m_fadeInSpeed = v; }      \
+    virtual int DUAPI GetFadeOutSpeed() { return m_fadeOutSpeed; }       \
+    virtual void DUAPI SetFadeOutSpeed(int v) { m_fadeOutSpeed = v; }
+#define DU_BUTTON_TOOLTIP_ACCESSORS                                      \
+    virtual LPCWSTR DUAPI GetTooltip() { return m_tooltip; }             \
+    virtual void DUAPI SetTooltip(LPCWSTR v) { CopyName(m_tooltip, v); }
 
 // The hover fade shared by the button, check box and tab button.
 struct duFadeRecord {
@@ -40,36 +72,12 @@ protected:
     wchar_t m_tooltip[128];
     duFadeRecord m_fadeRecord;
 
-public:
-    virtual int DUAPI IsAutoSize() { return m_autoSize; }
-    virtual void DUAPI SetAutoSize(int v) { m_autoSize = v; }
-    virtual int DUAPI GetFixLeft() { return m_fixLeft; }
-    virtual void DUAPI SetFixLeft(int v) { m_fixLeft = v; }
-    virtual int DUAPI GetFixRight() { return m_fixRight; }
-    virtual void DUAPI SetFixRight(int v) { m_fixRight = v; }
-    virtual int DUAPI GetIconX() { return m_iconX; }
-    virtual void DUAPI SetIconX(int v) { m_iconX = v; }
-    virtual int DUAPI GetIconY() { return m_iconY; }
-    virtual void DUAPI SetIconY(int v) { m_iconY = v; }
-    virtual int DUAPI GetIconWidth() { return m_iconWidth; }
-    virtual void DUAPI SetIconWidth(int v) { m_iconWidth = v; }
-    virtual int DUAPI GetIconHeight() { return m_iconHeight; }
-    virtual void DUAPI SetIconHeight(int v) { m_iconHeight = v; }
-    virtual LPCWSTR DUAPI GetIcon() { return m_icon; }
-    virtual void DUAPI SetIcon(LPCWSTR v);
-    virtual int DUAPI IsFade() { return m_fade; }
-    virtual void DUAPI SetFade(int v) { m_fade = v; }
-    virtual int DUAPI GetFadeInSpeed() { return m_fadeInSpeed; }
-    virtual void DUAPI SetFadeInSpeed(int v) { m_fadeInSpeed = v; }
-    virtual int DUAPI GetFadeOutSpeed() { return m_fadeOutSpeed; }
-    virtual void DUAPI SetFadeOutSpeed(int v) { m_fadeOutSpeed = v; }
-    virtual LPCWSTR DUAPI GetTooltip() { return m_tooltip; }
-    virtual void DUAPI SetTooltip(LPCWSTR v);
 };
 
 class duButton : public duButtonBase {
 public:
     duButton();
+    void DUAPI Destroy() override { delete this; }
     LPCWSTR DUAPI GetPluginClass() override { return L"duButton"; }
     void DUAPI SetText(LPCWSTR text) override;
     void DUAPI OnMouseIn(int x, int y) override;
@@ -81,8 +89,20 @@ public:
     void DUAPI OnCreate() override;
     void DUAPI DrawObject(HDC dc) override;
 
+    DU_BUTTON_SIZE_ACCESSORS
+    DU_BUTTON_ICON_ACCESSORS
+    DU_BUTTON_FADE_ACCESSORS
+    DU_BUTTON_TOOLTIP_ACCESSORS
+    virtual int DUAPI GetStatusIconX() { return m_statusX; }
+    virtual void DUAPI SetStatusIconX(int v) { m_statusX = v; }
+    virtual int DUAPI GetStatusIconY() { return m_statusY; }
+    virtual void DUAPI SetStatusIconY(int v) { m_statusY = v; }
+    virtual int DUAPI GetStatusIconWidth() { return m_statusWidth; }
+    virtual void DUAPI SetStatusIconWidth(int v) { m_statusWidth = v; }
+    virtual int DUAPI GetStatusIconHeight() { return m_statusHeight; }
+    virtual void DUAPI SetStatusIconHeight(int v) { m_statusHeight = v; }
     virtual LPCWSTR DUAPI GetStatusIcon() { return m_statusIcon; }
-    virtual void DUAPI SetStatusIcon(LPCWSTR v);
+    virtual void DUAPI SetStatusIcon(LPCWSTR v) { CopyName(m_statusIcon, v); }
     virtual int DUAPI IsGrayDisable() { return m_grayDisable; }
     virtual void DUAPI SetGrayDisable(int v) { m_grayDisable = v; }
 
@@ -97,6 +117,7 @@ private:
 class duCheckBox : public duButtonBase {
 public:
     duCheckBox();
+    void DUAPI Destroy() override { delete this; }
     LPCWSTR DUAPI GetPluginClass() override { return L"duCheckBox"; }
     void DUAPI SetText(LPCWSTR text) override;
     void DUAPI OnMouseIn(int x, int y) override;
@@ -109,6 +130,10 @@ public:
 
     virtual int DUAPI IsChecked() { return m_checked; }
     virtual void DUAPI SetChecked(int checked);
+    DU_BUTTON_SIZE_ACCESSORS
+    DU_BUTTON_ICON_ACCESSORS
+    DU_BUTTON_FADE_ACCESSORS
+    DU_BUTTON_TOOLTIP_ACCESSORS
 
 private:
     int m_checked;
@@ -117,6 +142,7 @@ private:
 class duRadio : public duButtonBase {
 public:
     duRadio();
+    void DUAPI Destroy() override { delete this; }
     LPCWSTR DUAPI GetPluginClass() override { return L"duRadio"; }
     void DUAPI OnMouseIn(int x, int y) override;
     void DUAPI OnMouseLeave(int x, int y) override;
@@ -129,6 +155,8 @@ public:
     virtual int DUAPI IsChecked();
     virtual void DUAPI SetChecked(int checked);
     virtual int DUAPI GetGroupId() { return m_groupId; }
+    DU_BUTTON_ICON_ACCESSORS
+    DU_BUTTON_TOOLTIP_ACCESSORS
 
 private:
     int LookFor(int unchecked, int checked);
@@ -139,6 +167,7 @@ private:
 class duTabButton : public duButtonBase {
 public:
     duTabButton();
+    void DUAPI Destroy() override { delete this; }
     LPCWSTR DUAPI GetPluginClass() override { return L"duTabButton"; }
     void DUAPI OnMouseIn(int x, int y) override;
     void DUAPI OnMouseLeave(int x, int y) override;
@@ -151,6 +180,10 @@ public:
 
     virtual int DUAPI IsSelected() { return m_selected; }
     virtual void DUAPI Select(int unused);
+    DU_BUTTON_SIZE_ACCESSORS
+    DU_BUTTON_ICON_ACCESSORS
+    DU_BUTTON_FADE_ACCESSORS
+    DU_BUTTON_TOOLTIP_ACCESSORS
     virtual LPCWSTR DUAPI GetTabPage() { return m_tabPage; }
     virtual void DUAPI SetTabPage(LPCWSTR v);
 

@@ -41,6 +41,7 @@ private:
 class duGridLayout : public duPlugin {
 public:
     duGridLayout();
+    void DUAPI Destroy() override { delete this; }
     void DUAPI RegisterControlProperty() override;
     void DUAPI OnCreate() override;
     void DUAPI DrawObject(HDC dc) override { DrawOwnStyle(this, dc); }

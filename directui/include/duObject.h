@@ -22,7 +22,9 @@ public:
     STDMETHOD(Invoke)(DISPID id, REFIID riid, LCID locale, WORD flags, DISPPARAMS* params,
                       VARIANT* result, EXCEPINFO* exception, UINT* argError) override;
 
-    // The library's own slots follow the seven of IDispatch.
+    // The library's own slots follow the seven of IDispatch. There is no virtual destructor:
+    // it would put two slots of another calling convention here, so each class's Destroy
+    // deletes the object as its own class.
     virtual void STDMETHODCALLTYPE Destroy();
     virtual LPCWSTR STDMETHODCALLTYPE GetPluginClass();
 
@@ -31,7 +33,7 @@ public:
     LONG GetRefCount() const { return m_refCount; }
 
 protected:
-    virtual ~duObject();
+    ~duObject();
 
     ITypeInfo* m_typeInfo;  // not owned: the registry keeps it for the process
     LONG m_refCount;

@@ -121,7 +121,7 @@ public:
     int GetStoredState() const { return m_state; }
 
 protected:
-    virtual ~duPlugin();
+    ~duPlugin();
 
     wchar_t m_type[128];
     wchar_t m_name[128];

@@ -5,6 +5,7 @@
 class duProgress : public duPlugin {
 public:
     duProgress();
+    void DUAPI Destroy() override { delete this; }
     LPCWSTR DUAPI GetPluginClass() override { return L"duProgress"; }
     void DUAPI RegisterControlProperty() override;
     void DUAPI DrawObject(HDC dc) override;

@@ -46,6 +46,7 @@ protected:
 class duImageStyle : public duStyleBase {
 public:
     duImageStyle();
+    void DUAPI Destroy() override { delete this; }
     LPCWSTR DUAPI GetPluginClass() override { return L"duImageStyle"; }
     int DUAPI GetStyleType() override { return DU_STYLE_IMAGE; }
     void DUAPI Draw(HDC dc, const RECT* rect, LPCWSTR text, int alpha) override;
@@ -84,6 +85,7 @@ class duFont;
 class duTextStyle : public duStyleBase {
 public:
     duTextStyle();
+    void DUAPI Destroy() override { delete this; }
     LPCWSTR DUAPI GetPluginClass() override { return L"duTextStyle"; }
     int DUAPI GetStyleType() override { return DU_STYLE_TEXT; }
     void DUAPI Draw(HDC dc, const RECT* rect, LPCWSTR text, int alpha) override;
@@ -115,6 +117,7 @@ private:
 class duRectStyle : public duStyleBase {
 public:
     duRectStyle();
+    void DUAPI Destroy() override { delete this; }
     LPCWSTR DUAPI GetPluginClass() override { return L"duRectStyle"; }
     int DUAPI GetStyleType() override { return DU_STYLE_RECT; }
     void DUAPI Draw(HDC dc, const RECT* rect, LPCWSTR text, int alpha) override;
@@ -142,6 +145,7 @@ private:
 class duLineStyle : public duStyleBase {
 public:
     duLineStyle();
+    void DUAPI Destroy() override { delete this; }
     LPCWSTR DUAPI GetPluginClass() override { return L"duLineStyle"; }
     int DUAPI GetStyleType() override { return DU_STYLE_LINE; }
     void DUAPI Draw(HDC dc, const RECT* rect, LPCWSTR text, int alpha) override;

@@ -7,6 +7,7 @@
 class duStatic : public duPlugin {
 public:
     duStatic();
+    void DUAPI Destroy() override { delete this; }
     LPCWSTR DUAPI GetPluginClass() override { return L"duStatic"; }
     void DUAPI OnMouseIn(int x, int y) override;
     void DUAPI OnMouseLeave(int x, int y) override;
@@ -34,6 +35,7 @@ SIZE MeasureTextLine(HDC dc, LPCWSTR text, int length);
 class duStaticEx : public duPlugin {
 public:
     duStaticEx();
+    void DUAPI Destroy() override { delete this; }
     LPCWSTR DUAPI GetPluginClass() override { return L"duStaticEx"; }
     void DUAPI SetText(LPCWSTR text) override;
     void DUAPI Resize(const RECT* frame) override;
@@ -67,6 +69,7 @@ private:
 class duXmlStatic : public duPlugin {
 public:
     duXmlStatic();
+    void DUAPI Destroy() override { delete this; }
     LPCWSTR DUAPI GetPluginClass() override { return L"duXmlStatic"; }
     void DUAPI SetText(LPCWSTR text) override;
     void DUAPI Resize(const RECT* frame) override;
@@ -124,6 +127,7 @@ bool IsWebAddress(LPCWSTR url);
 class duLink : public duPlugin {
 public:
     duLink();
+    void DUAPI Destroy() override { delete this; }
     LPCWSTR DUAPI GetPluginClass() override { return L"duLink"; }
     void DUAPI OnMouseIn(int x, int y) override;
     void DUAPI OnMouseLeave(int x, int y) override;

@@ -5,11 +5,14 @@
 #include <oaidl.h>
 #include <map>
 #include <string>
+#include <vector>
 
 struct DispFunctionEntry {
     int paramCount;
     int vtableOffset;
     VARTYPE resultType;
+    std::vector<VARTYPE> paramTypes;  // declared types, aliases resolved
+    int tableSize;                    // bytes of the described table of operations
 };
 typedef std::map<DISPID, DispFunctionEntry> DispFunctionMap;
 

@@ -6,6 +6,7 @@
 class duWindow : public duPlugin {
 public:
     duWindow();
+    void DUAPI Destroy() override { delete this; }
     LPCWSTR DUAPI GetPluginClass() override { return L"duWindow"; }
     void DUAPI OnMouseLDown(int x, int y) override;
     void DUAPI RegisterControlProperty() override;

@@ -31,8 +31,6 @@ duButtonBase::duButtonBase()
     m_icon[0] = m_tooltip[0] = 0;
 }
 
-void DUAPI duButtonBase::SetIcon(LPCWSTR v) { CopyName(m_icon, v); }
-void DUAPI duButtonBase::SetTooltip(LPCWSTR v) { CopyName(m_tooltip, v); }
 
 void duButtonBase::RegisterCommonProperties(bool withFade)
 {
@@ -183,7 +181,6 @@ duButton::duButton() : m_statusX(0), m_statusY(0), m_statusWidth(0), m_statusHei
     m_statusIcon[0] = 0;
 }
 
-void DUAPI duButton::SetStatusIcon(LPCWSTR v) { CopyName(m_statusIcon, v); }
 
 void DUAPI duButton::RegisterControlProperty()
 {

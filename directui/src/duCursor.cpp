@@ -10,7 +10,7 @@ void DUAPI duCursor::Destroy()
     if (m_cursor)
         DestroyCursor(m_cursor);
     m_cursor = nullptr;
-    duResBase::Destroy();
+    delete this;
 }
 
 void DUAPI duCursor::SetFileName(LPCWSTR name) { CopyName(m_fileName, name); }

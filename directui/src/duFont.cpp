@@ -12,7 +12,7 @@ void DUAPI duFont::Destroy()
     if (m_font)
         DeleteObject(m_font);
     m_font = nullptr;
-    duResBase::Destroy();
+    delete this;
 }
 
 void DUAPI duFont::SetFontFace(LPCWSTR face) { CopyName(m_face, face); }

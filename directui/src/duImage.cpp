@@ -116,7 +116,7 @@ duImage::duImage()
 void DUAPI duImage::Destroy()
 {
     Clear();
-    duResBase::Destroy();
+    delete this;
 }
 
 void duImage::Clear()

@@ -28,7 +28,7 @@ duLayout::duLayout() : m_type(0), m_startX(0), m_startY(0), m_xSpace(0), m_ySpac
 void DUAPI duLayout::Destroy()
 {
     RemoveMessageHook(this);
-    duPlugin::Destroy();
+    delete this;
 }
 
 void DUAPI duLayout::RegisterControlProperty()

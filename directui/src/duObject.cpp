@@ -1,5 +1,8 @@
 #include "duObject.h"
+#include "duDebug.h"
+#include "duStdCall.h"
 #include "duTypeInfoRegistry.h"
+#include <vector>
 
 extern "C" const IID IID_IduObject = {
     0x6F76069F, 0x2BD3, 0x4653, {0xBF, 0x40, 0x45, 0x1A, 0x24, 0x61, 0xD0, 0xB0}};
@@ -7,88 +10,102 @@ extern "C" const IID IID_IduObject = {
 namespace {
 
 const int kMaxInvokeArgs = 15;
+const int kFirstOwnSlot = 7;  // after the seven of IDispatch
 
-typedef DWORD(STDMETHODCALLTYPE* Slot0)(void*);
-
-// Calls a stdcall slot with up to 15 32-bit arguments; the callee pops them.
-DWORD CallSlot(void* object, void* fn, const DWORD* a, int n)
+bool IsIntegerType(VARTYPE vt)
 {
-    typedef DWORD D;
-    switch (n) {
-    case 0: return ((D(STDMETHODCALLTYPE*)(void*))fn)(object);
-    case 1: return ((D(STDMETHODCALLTYPE*)(void*, D))fn)(object, a[0]);
-    case 2: return ((D(STDMETHODCALLTYPE*)(void*, D, D))fn)(object, a[0], a[1]);
-    case 3: return ((D(STDMETHODCALLTYPE*)(void*, D, D, D))fn)(object, a[0], a[1], a[2]);
-    case 4: return ((D(STDMETHODCALLTYPE*)(void*, D, D, D, D))fn)(object, a[0], a[1], a[2], a[3]);
-    case 5:
-        return ((D(STDMETHODCALLTYPE*)(void*, D, D, D, D, D))fn)(object, a[0], a[1], a[2], a[3], a[4]);
-    case 6:
-        return ((D(STDMETHODCALLTYPE*)(void*, D, D, D, D, D, D))fn)(object, a[0], a[1], a[2], a[3],
-                                                                     a[4], a[5]);
-    case 7:
-        return ((D(STDMETHODCALLTYPE*)(void*, D, D, D, D, D, D, D))fn)(object, a[0], a[1], a[2], a[3],
-                                                                        a[4], a[5], a[6]);
-    case 8:
-        return ((D(STDMETHODCALLTYPE*)(void*, D, D, D, D, D, D, D, D))fn)(
-            object, a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7]);
-    case 9:
-        return ((D(STDMETHODCALLTYPE*)(void*, D, D, D, D, D, D, D, D, D))fn)(
-            object, a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7], a[8]);
-    case 10:
-        return ((D(STDMETHODCALLTYPE*)(void*, D, D, D, D, D, D, D, D, D, D))fn)(
-            object, a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7], a[8], a[9]);
-    case 11:
-        return ((D(STDMETHODCALLTYPE*)(void*, D, D, D, D, D, D, D, D, D, D, D))fn)(
-            object, a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7], a[8], a[9], a[10]);
-    case 12:
-        return ((D(STDMETHODCALLTYPE*)(void*, D, D, D, D, D, D, D, D, D, D, D, D))fn)(
-            object, a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7], a[8], a[9], a[10], a[11]);
-    case 13:
-        return ((D(STDMETHODCALLTYPE*)(void*, D, D, D, D, D, D, D, D, D, D, D, D, D))fn)(
-            object, a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7], a[8], a[9], a[10], a[11],
-            a[12]);
-    case 14:
-        return ((D(STDMETHODCALLTYPE*)(void*, D, D, D, D, D, D, D, D, D, D, D, D, D, D))fn)(
-            object, a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7], a[8], a[9], a[10], a[11],
-            a[12], a[13]);
+    switch (vt) {
+    case VT_I1: case VT_I2: case VT_I4: case VT_INT: case VT_UI1: case VT_UI2: case VT_UI4:
+    case VT_UINT: case VT_HRESULT: case VT_ERROR:
+        return true;
     default:
-        return ((D(STDMETHODCALLTYPE*)(void*, D, D, D, D, D, D, D, D, D, D, D, D, D, D, D))fn)(
-            object, a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7], a[8], a[9], a[10], a[11],
-            a[12], a[13], a[14]);
+        return false;
     }
 }
 
-DWORD ArgumentValue(const VARIANT& v)
+bool IsEmptyValue(const VARIANT& v) { return v.vt == VT_EMPTY || v.vt == VT_NULL; }
+
+// Appends one argument as the declared type wants it on the stack. Pointers come only from
+// texts and objects: a number is never taken as an address.
+bool PushArgument(const VARIANT& given, VARTYPE declared, std::vector<DWORD>* words)
 {
-    if (v.vt == VT_R8) {
-        float f = static_cast<float>(v.dblVal);
-        DWORD bits;
-        memcpy(&bits, &f, sizeof bits);
-        return bits;
+    VARIANT v;
+    VariantInit(&v);
+    bool ok = true;
+    switch (declared) {
+    case VT_R4:
+        if ((ok = SUCCEEDED(VariantChangeType(&v, const_cast<VARIANT*>(&given), 0, VT_R4)))) {
+            DWORD bits;
+            memcpy(&bits, &v.fltVal, sizeof bits);
+            words->push_back(bits);
+        }
+        break;
+    case VT_R8:
+        if ((ok = SUCCEEDED(VariantChangeType(&v, const_cast<VARIANT*>(&given), 0, VT_R8)))) {
+            DWORD halves[2];
+            memcpy(halves, &v.dblVal, sizeof halves);
+            words->push_back(halves[0]);
+            words->push_back(halves[1]);
+        }
+        break;
+    case VT_BOOL:
+        if ((ok = SUCCEEDED(VariantChangeType(&v, const_cast<VARIANT*>(&given), 0, VT_BOOL))))
+            words->push_back(v.boolVal ? 1 : 0);
+        break;
+    case VT_LPWSTR:
+    case VT_BSTR:
+        ok = given.vt == VT_BSTR || IsEmptyValue(given);
+        if (ok)
+            words->push_back(given.vt == VT_BSTR ? reinterpret_cast<DWORD>(given.bstrVal) : 0);
+        break;
+    case VT_PTR:
+    case VT_DISPATCH:
+    case VT_UNKNOWN:
+        ok = given.vt == VT_DISPATCH || given.vt == VT_UNKNOWN || IsEmptyValue(given);
+        if (ok)
+            words->push_back(IsEmptyValue(given) ? 0 : reinterpret_cast<DWORD>(given.punkVal));
+        break;
+    default:
+        ok = IsIntegerType(declared);
+        if (ok) {
+            VARTYPE as = (declared == VT_UI4 || declared == VT_UINT) ? VT_UI4 : VT_I4;
+            if ((ok = SUCCEEDED(VariantChangeType(&v, const_cast<VARIANT*>(&given), 0, as))))
+                words->push_back(static_cast<DWORD>(v.lVal));
+        }
+        break;
     }
-    if (v.vt == VT_BOOL)
-        return v.boolVal ? 1 : 0;
-    return static_cast<DWORD>(v.lVal);
+    VariantClear(&v);
+    return ok;
 }
 
-void FillResult(VARIANT* result, VARTYPE declared, DWORD answer)
+void FillResult(VARIANT* result, VARTYPE declared, const duCallResult& answer)
 {
     VariantInit(result);
+    DWORD value = answer.integer;
     switch (declared) {
     case VT_EMPTY:
+    case VT_VOID:
         break;
     case VT_BOOL:
         result->vt = VT_BOOL;
-        result->boolVal = answer ? VARIANT_TRUE : VARIANT_FALSE;
+        result->boolVal = value ? VARIANT_TRUE : VARIANT_FALSE;
+        break;
+    case VT_R4:
+        result->vt = VT_R4;
+        result->fltVal = static_cast<float>(answer.floating);
+        break;
+    case VT_R8:
+        result->vt = VT_R8;
+        result->dblVal = answer.floating;
         break;
     case VT_PTR:
         result->vt = VT_DISPATCH;
-        result->pdispVal = reinterpret_cast<IDispatch*>(answer);
+        result->pdispVal = reinterpret_cast<IDispatch*>(value);
         break;
     case VT_LPWSTR:
-        if (answer) {
+        if (value) {
             result->vt = VT_BSTR;
-            result->bstrVal = SysAllocString(reinterpret_cast<LPCWSTR>(answer));
+            result->bstrVal = SysAllocString(reinterpret_cast<LPCWSTR>(value));
         } else {
             result->vt = VT_LPWSTR;
             result->byref = nullptr;
@@ -96,7 +113,7 @@ void FillResult(VARIANT* result, VARTYPE declared, DWORD answer)
         break;
     default:
         result->vt = declared;
-        result->lVal = static_cast<LONG>(answer);
+        result->lVal = static_cast<LONG>(value);
         break;
     }
 }
@@ -163,7 +180,7 @@ STDMETHODIMP duObject::GetIDsOfNames(REFIID, LPOLESTR* names, UINT count, LCID, 
 }
 
 STDMETHODIMP duObject::Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* params, VARIANT* result,
-                              EXCEPINFO*, UINT*)
+                              EXCEPINFO*, UINT* argError)
 {
     duTypeInfoRegistry* registry = duTypeInfoRegistry::Instance();
     if (!m_typeInfo || !registry)
@@ -178,11 +195,26 @@ STDMETHODIMP duObject::Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* params,
     int given = params ? static_cast<int>(params->cArgs) : 0;
     if (given != entry.paramCount || entry.paramCount > kMaxInvokeArgs)
         return DISP_E_BADPARAMCOUNT;
-    DWORD args[kMaxInvokeArgs] = {};
-    for (int i = 0; i < given; ++i)
-        args[i] = ArgumentValue(params->rgvarg[given - 1 - i]);
+    // Only slots of the described table, after IDispatch's own, are ever called.
+    int slot = entry.vtableOffset / 4;
+    if (entry.vtableOffset % 4 || slot < kFirstOwnSlot || entry.vtableOffset + 4 > entry.tableSize)
+        return DISP_E_MEMBERNOTFOUND;
+    std::vector<DWORD> words;
+    for (int i = 0; i < given; ++i) {
+        if (!PushArgument(params->rgvarg[given - 1 - i], entry.paramTypes[i], &words)) {
+            if (argError)
+                *argError = given - 1 - i;
+            return DISP_E_TYPEMISMATCH;
+        }
+    }
     void** vtable = *reinterpret_cast<void***>(this);
-    DWORD answer = CallSlot(this, vtable[entry.vtableOffset / 4], args, given);
+    bool floating = entry.resultType == VT_R4 || entry.resultType == VT_R8;
+    duCallResult answer = CallStdMethod(vtable[slot], this, words.data(),
+                                        static_cast<int>(words.size()), floating);
+    if (!answer.stackKept) {
+        DebugTrace(L"Invoke: operation %d did not keep the calling convention\n", id);
+        return E_UNEXPECTED;
+    }
     if (result)
         FillResult(result, entry.resultType, answer);
     return S_OK;

@@ -105,7 +105,7 @@ void DUAPI duResManager::Destroy()
             entry.second->Destroy();
         MapOf(kind)->clear();
     }
-    duObject::Destroy();
+    delete this;
 }
 
 int DUAPI duResManager::AddResObj(duResBase* resource)

@@ -108,7 +108,7 @@ void DUAPI duRgn::Destroy()
     if (m_pictureRegion)
         DeleteObject(m_pictureRegion);
     m_pictureRegion = nullptr;
-    duResBase::Destroy();
+    delete this;
 }
 
 void DUAPI duRgn::SetType(LPCWSTR type) { CopyName(m_type, type); }

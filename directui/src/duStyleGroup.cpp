@@ -16,7 +16,7 @@ void DUAPI duStyleGroup::Destroy()
         if (style)
             style->Destroy();
     m_styles.clear();
-    duResBase::Destroy();
+    delete this;
 }
 
 int DUAPI duStyleGroup::LoadFromXml(TiXmlElement* element)

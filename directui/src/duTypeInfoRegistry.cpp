@@ -2,7 +2,26 @@
 
 namespace {
 duTypeInfoRegistry* g_registry = nullptr;
+
+// A declared type with one level of alias (a typedef of the library) resolved.
+VARTYPE ResolvedType(ITypeInfo* info, const TYPEDESC& desc)
+{
+    if (desc.vt != VT_USERDEFINED)
+        return desc.vt;
+    ITypeInfo* alias = nullptr;
+    VARTYPE vt = VT_USERDEFINED;
+    if (SUCCEEDED(info->GetRefTypeInfo(desc.hreftype, &alias)) && alias) {
+        TYPEATTR* attr = nullptr;
+        if (SUCCEEDED(alias->GetTypeAttr(&attr)) && attr) {
+            if (attr->typekind == TKIND_ALIAS && attr->tdescAlias.vt != VT_USERDEFINED)
+                vt = attr->tdescAlias.vt;
+            alias->ReleaseTypeAttr(attr);
+        }
+        alias->Release();
+    }
+    return vt;
 }
+}  // namespace
 
 duTypeInfoRegistry* duTypeInfoRegistry::Instance() { return g_registry; }
 
@@ -56,7 +75,13 @@ const DispFunctionMap* duTypeInfoRegistry::GetFunctionMap(ITypeInfo* info)
         if (FAILED(info->GetFuncDesc(i, &desc)) || !desc)
             continue;
         if (map.find(desc->memid) == map.end()) {
-            DispFunctionEntry entry = {desc->cParams, desc->oVft, desc->elemdescFunc.tdesc.vt};
+            DispFunctionEntry entry;
+            entry.paramCount = desc->cParams;
+            entry.vtableOffset = desc->oVft;
+            entry.resultType = ResolvedType(info, desc->elemdescFunc.tdesc);
+            for (SHORT p = 0; p < desc->cParams; ++p)
+                entry.paramTypes.push_back(ResolvedType(info, desc->lprgelemdescParam[p].tdesc));
+            entry.tableSize = attr->cbSizeVft;
             map[desc->memid] = entry;
         }
         info->ReleaseFuncDesc(desc);

@@ -83,7 +83,7 @@ void DUAPI duWindowManager::Destroy()
     m_archive = nullptr;
     m_resManager = nullptr;
     m_windows.clear();
-    duObject::Destroy();
+    delete this;
 }
 
 int DUAPI duWindowManager::AttachWindow(HWND hwnd, LPCWSTR templateName)

@@ -102,7 +102,7 @@ public:
     void STDMETHODCALLTYPE Destroy() override
     {
         ++destroyed;
-        duObject::Destroy();
+        delete this;
     }
 };
 int ProbeObject::destroyed = 0;

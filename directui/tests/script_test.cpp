@@ -7,6 +7,7 @@ namespace {
 // Collects what the script hands back through a named item.
 class Recorder : public duObject {
 public:
+    void STDMETHODCALLTYPE Destroy() override { delete this; }
     LPCWSTR STDMETHODCALLTYPE GetPluginClass() override { return L"Recorder"; }
 };
 
