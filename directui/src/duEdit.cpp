@@ -77,7 +77,7 @@ duEdit::duEdit()
 void DUAPI duEdit::Destroy()
 {
     RemoveMessageHook(this);
-    duPlugin::Destroy();
+    delete this;
 }
 
 std::wstring duEdit::DisplayText() const
@@ -799,7 +799,11 @@ duSpin::duSpin()
     m_upStyle[0] = m_downStyle[0] = 0;
 }
 
-void DUAPI duSpin::Destroy() { duEdit::Destroy(); }
+void DUAPI duSpin::Destroy()
+{
+    RemoveMessageHook(this);
+    delete this;
+}
 
 RECT duSpin::UpButtonRect()
 {
