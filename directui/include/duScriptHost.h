@@ -34,6 +34,13 @@ private:
 
 class duScriptHost {
 public:
+    // Seams: the engine a host creates (the system's JScript unless a test says otherwise), and
+    // how long one run of script code may take before the host stops it.
+    typedef HRESULT (*EngineFactory)(IActiveScript** engine);
+    static void SetEngineFactory(EngineFactory factory);
+    static void SetTimeLimit(DWORD milliseconds);
+    static const DWORD kDefaultTimeLimit = 5000;
+
     duScriptHost();
     ~duScriptHost();
 
@@ -47,6 +54,7 @@ public:
 
 private:
     void Cleanup();
+    bool RunGlobalCode(LPCWSTR text, EXCEPINFO* exception);
 
     HRESULT m_lastResult;
     DISPID m_collectGarbage;

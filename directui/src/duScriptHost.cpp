@@ -10,6 +10,53 @@ const IID kIDispatchEx = {0xA6EF9860, 0xC720, 0x11D0, {0x93, 0x37, 0x00, 0xA0, 0
 const int kMaxNameChars = 1024;
 const LCID kSystemLocale = 0x800;
 
+HRESULT CreateJScript(IActiveScript** engine)
+{
+    CLSID jscript;
+    HRESULT hr = CLSIDFromProgID(L"JScript", &jscript);
+    if (FAILED(hr))
+        return hr;
+    return CoCreateInstance(jscript, nullptr, 0x17, kIActiveScript, reinterpret_cast<void**>(engine));
+}
+
+duScriptHost::EngineFactory g_engineFactory = CreateJScript;
+DWORD g_timeLimit = duScriptHost::kDefaultTimeLimit;
+
+// Stops the engine when one run of script code outlasts the time limit: a skin script that
+// never returns would otherwise hang the window thread for good. Interrupting is the one call
+// an engine takes from any thread; the timer is gone before the engine can be released.
+class ScriptWatchdog {
+public:
+    explicit ScriptWatchdog(IActiveScript* engine) : m_engine(engine), m_fired(0), m_timer(nullptr)
+    {
+        if (!CreateTimerQueueTimer(&m_timer, nullptr, Fire, this, g_timeLimit, 0,
+                                   WT_EXECUTEONLYONCE))
+            m_timer = nullptr;
+    }
+    ~ScriptWatchdog() { Stop(); }
+    // Waits for a running interrupt to finish; true when the limit was reached.
+    bool Stop()
+    {
+        if (m_timer)
+            DeleteTimerQueueTimer(nullptr, m_timer, INVALID_HANDLE_VALUE);
+        m_timer = nullptr;
+        return InterlockedCompareExchange(&m_fired, 0, 0) != 0;
+    }
+
+private:
+    static VOID CALLBACK Fire(PVOID self, BOOLEAN)
+    {
+        ScriptWatchdog* watchdog = static_cast<ScriptWatchdog*>(self);
+        InterlockedExchange(&watchdog->m_fired, 1);
+        EXCEPINFO reason = {};
+        watchdog->m_engine->InterruptScriptThread(SCRIPTTHREADID_BASE, &reason, 0);
+    }
+
+    IActiveScript* m_engine;
+    LONG m_fired;
+    HANDLE m_timer;
+};
+
 template <class T>
 void ReleaseAndClear(T*& p)
 {
@@ -51,6 +98,16 @@ STDMETHODIMP duJScriptSite::GetDocVersionString(BSTR* version)
     return S_OK;
 }
 
+void duScriptHost::SetEngineFactory(EngineFactory factory)
+{
+    g_engineFactory = factory ? factory : CreateJScript;
+}
+
+void duScriptHost::SetTimeLimit(DWORD milliseconds)
+{
+    g_timeLimit = milliseconds ? milliseconds : kDefaultTimeLimit;
+}
+
 duScriptHost::duScriptHost()
     : m_lastResult(S_OK), m_collectGarbage(0), m_engine(nullptr), m_parser(nullptr),
       m_script(nullptr), m_scriptEx(nullptr)
@@ -77,10 +134,7 @@ int duScriptHost::RunScript(LPCWSTR text)
 {
     if (!text)
         return 0;
-    CLSID jscript;
-    if (FAILED(m_lastResult = CLSIDFromProgID(L"JScript", &jscript)) ||
-        FAILED(m_lastResult = CoCreateInstance(jscript, nullptr, 0x17, kIActiveScript,
-                                               reinterpret_cast<void**>(&m_engine))) ||
+    if (FAILED(m_lastResult = g_engineFactory(&m_engine)) || !m_engine ||
         FAILED(m_lastResult = m_engine->SetScriptSite(&m_site)) ||
         FAILED(m_lastResult = m_engine->QueryInterface(kIActiveScriptParse,
                                                        reinterpret_cast<void**>(&m_parser))) ||
@@ -89,11 +143,7 @@ int duScriptHost::RunScript(LPCWSTR text)
         return 0;
     }
     EXCEPINFO exception = {};
-    if (!*text ||
-        FAILED(m_lastResult = m_parser->ParseScriptText(text, nullptr, nullptr, nullptr, 0, 0,
-                                                        SCRIPTTEXT_ISVISIBLE | SCRIPTTEXT_ISPERSISTENT,
-                                                        nullptr, &exception)) ||
-        FAILED(m_lastResult = m_engine->SetScriptState(SCRIPTSTATE_CONNECTED)) ||
+    if (!*text || !RunGlobalCode(text, &exception) ||
         FAILED(m_lastResult = m_engine->GetScriptDispatch(nullptr, &m_script)) || !m_script ||
         FAILED(m_lastResult = m_script->QueryInterface(kIDispatchEx,
                                                        reinterpret_cast<void**>(&m_scriptEx)))) {
@@ -128,6 +178,20 @@ int duScriptHost::RunScript(LPCWSTR text)
     return 0;
 }
 
+// The script's global code runs when the engine connects, under the time limit.
+bool duScriptHost::RunGlobalCode(LPCWSTR text, EXCEPINFO* exception)
+{
+    ScriptWatchdog watchdog(m_engine);
+    if (FAILED(m_lastResult = m_parser->ParseScriptText(text, nullptr, nullptr, nullptr, 0, 0,
+                                                        SCRIPTTEXT_ISVISIBLE | SCRIPTTEXT_ISPERSISTENT,
+                                                        nullptr, exception)))
+        return false;
+    m_lastResult = m_engine->SetScriptState(SCRIPTSTATE_CONNECTED);
+    if (watchdog.Stop())
+        m_lastResult = E_ABORT;
+    return SUCCEEDED(m_lastResult);
+}
+
 int duScriptHost::AddNamedItem(LPCWSTR name, IUnknown* object)
 {
     if (!name || !*name || !object || !m_engine || lstrlenW(name) >= kMaxNameChars)
@@ -148,8 +212,14 @@ int duScriptHost::CallFunction(LPCWSTR name, int count, VARIANT* args)
         if (FAILED(m_script->GetIDsOfNames(IID_NULL, names, 1, kSystemLocale, &id)))
             return 0;
         DISPPARAMS params = {args, nullptr, static_cast<UINT>(count), 0};
+        ScriptWatchdog watchdog(m_engine);
         HRESULT called = m_script->Invoke(id, IID_NULL, kSystemLocale, DISPATCH_METHOD, &params,
                                           nullptr, nullptr, nullptr);
+        if (watchdog.Stop()) {
+            // A handler that had to be stopped would hold up every later notification as well.
+            Cleanup();
+            return 0;
+        }
         if (m_scriptEx && m_collectGarbage) {
             DISPPARAMS none = {nullptr, nullptr, 0, 0};
             m_lastResult = m_scriptEx->InvokeEx(m_collectGarbage, kSystemLocale, DISPATCH_METHOD,

@@ -60,6 +60,94 @@ TEST(ScriptHostTest, NothingToRun)
     EXPECT_EQ(0, host.AddNamedItem(L"winManager", nullptr));
 }
 
+const IID kIActiveScript = {0xBB1A2AE1, 0xA4F9, 0x11CF, {0x8F, 0x20, 0x00, 0x80, 0x5F, 0x2C, 0xD0, 0x64}};
+const IID kIActiveScriptParse = {0xBB1A2AE2, 0xA4F9, 0x11CF, {0x8F, 0x20, 0x00, 0x80, 0x5F, 0x2C, 0xD0, 0x64}};
+
+// An engine whose global code never returns until it is interrupted (or 20 s have passed, so a
+// host without a time limit fails the test instead of hanging it).
+class EndlessEngine : public IActiveScript, public IActiveScriptParse {
+public:
+    STDMETHOD(QueryInterface)(REFIID riid, void** object) override
+    {
+        if (IsEqualIID(riid, kIActiveScriptParse))
+            *object = static_cast<IActiveScriptParse*>(this);
+        else if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, kIActiveScript))
+            *object = static_cast<IActiveScript*>(this);
+        else
+            return *object = nullptr, E_NOINTERFACE;
+        return S_OK;
+    }
+    STDMETHOD_(ULONG, AddRef)() override { return 2; }
+    STDMETHOD_(ULONG, Release)() override { return 1; }
+    STDMETHOD(SetScriptSite)(IActiveScriptSite*) override { return S_OK; }
+    STDMETHOD(GetScriptSite)(REFIID, void**) override { return E_NOTIMPL; }
+    STDMETHOD(SetScriptState)(SCRIPTSTATE state) override
+    {
+        if (state == SCRIPTSTATE_CLOSED)
+            closed = true;
+        if (state != SCRIPTSTATE_CONNECTED)
+            return S_OK;
+        DWORD start = GetTickCount();
+        while (!interrupted && GetTickCount() - start < 20000)
+            Sleep(5);
+        return S_OK;  // as an engine that ends the run quietly
+    }
+    STDMETHOD(GetScriptState)(SCRIPTSTATE*) override { return E_NOTIMPL; }
+    STDMETHOD(Close)() override { return S_OK; }
+    STDMETHOD(AddNamedItem)(LPCOLESTR, DWORD) override { return S_OK; }
+    STDMETHOD(AddTypeLib)(REFGUID, DWORD, DWORD, DWORD) override { return E_NOTIMPL; }
+    STDMETHOD(GetScriptDispatch)(LPCOLESTR, IDispatch** d) override { return *d = nullptr, E_NOTIMPL; }
+    STDMETHOD(GetCurrentScriptThreadID)(SCRIPTTHREADID*) override { return E_NOTIMPL; }
+    STDMETHOD(GetScriptThreadID)(DWORD, SCRIPTTHREADID*) override { return E_NOTIMPL; }
+    STDMETHOD(GetScriptThreadState)(SCRIPTTHREADID, SCRIPTTHREADSTATE*) override { return E_NOTIMPL; }
+    STDMETHOD(InterruptScriptThread)(SCRIPTTHREADID thread, const EXCEPINFO*, DWORD) override
+    {
+        interruptedThread = thread;
+        interrupted = true;
+        return S_OK;
+    }
+    STDMETHOD(Clone)(IActiveScript**) override { return E_NOTIMPL; }
+    STDMETHOD(InitNew)() override { return S_OK; }
+    STDMETHOD(AddScriptlet)(LPCOLESTR, LPCOLESTR, LPCOLESTR, LPCOLESTR, LPCOLESTR, LPCOLESTR,
+                            DWORD, ULONG, DWORD, BSTR*, EXCEPINFO*) override
+    {
+        return E_NOTIMPL;
+    }
+    STDMETHOD(ParseScriptText)(LPCOLESTR, LPCOLESTR, IUnknown*, LPCOLESTR, DWORD, ULONG, DWORD,
+                               VARIANT*, EXCEPINFO*) override
+    {
+        return S_OK;
+    }
+
+    volatile bool interrupted = false;
+    volatile bool closed = false;
+    SCRIPTTHREADID interruptedThread = 0;
+};
+
+EndlessEngine* g_endless = nullptr;
+HRESULT MakeEndless(IActiveScript** engine)
+{
+    *engine = g_endless;
+    return S_OK;
+}
+
+TEST(ScriptHostTest, ScriptThatNeverReturnsIsStopped)
+{
+    EndlessEngine engine;
+    g_endless = &engine;
+    duScriptHost::SetEngineFactory(MakeEndless);
+    duScriptHost::SetTimeLimit(100);
+    duScriptHost host;
+    EXPECT_EQ(0, host.RunScript(L"while (true) {}"));
+    EXPECT_TRUE(engine.interrupted);
+    EXPECT_EQ(SCRIPTTHREADID_BASE, engine.interruptedThread) << "the thread that runs the script";
+    EXPECT_TRUE(engine.closed) << "the stopped engine is closed";
+    EXPECT_FALSE(host.HasEngine());
+    EXPECT_EQ(E_ABORT, host.GetLastResult());
+    duScriptHost::SetEngineFactory(nullptr);
+    duScriptHost::SetTimeLimit(0);
+}
+
 TEST(ScriptSiteTest, NamedItems)
 {
     duJScriptSite site;
