@@ -6,7 +6,10 @@
 #include "duLayout.h"
 #include "duPlugin.h"
 #include "duHwndObj.h"
+#include "duPage.h"
 #include "duProgress.h"
+#include "duSlider.h"
+#include "duSplitter.h"
 #include "duRemoteCtrl.h"
 #include "duScrollContainer.h"
 #include "duScrollView.h"
@@ -49,14 +52,14 @@ const PluginTypeEntry kPluginTypes[] = {
     {L"menubar", L"duMenuBar", nullptr},
     {L"outlookbar", L"duOutlookBar", nullptr},
     {L"progress", L"duProgress", Make<duProgress>},
-    {L"slider", L"duSlider", nullptr},
-    {L"splitter", L"duSplitter", nullptr},
+    {L"slider", L"duSlider", Make<duSlider>},
+    {L"splitter", L"duSplitter", Make<duSplitter>},
     {L"treectrl", L"duTreeCtrl", nullptr},
     {L"link", L"duLink", Make<duLink>},
     {L"xmlstatic", L"duXmlStatic", Make<duXmlStatic>},
     {L"staticex", L"duStaticEx", Make<duStaticEx>},
     {L"menuitem", L"duMenuItem", nullptr},
-    {L"page", L"duPage", nullptr},
+    {L"page", L"duPage", Make<duPage>},
     {L"headerctrl", L"duHeaderCtrl", nullptr},
     {L"listctrl", L"duListCtrl", nullptr},
     {L"treelistctrl", L"duTreeListCtrl", nullptr},
