@@ -259,6 +259,9 @@ TEST(ButtonImages, PngLoadingPremultipliesOnlyImagesWithAlpha) {
   EXPECT_FALSE(CButtonUtility::LoadImageFromResource(&fromResource, 4711, "PNG")) << "missing resource";
   EXPECT_TRUE(CButtonUtility::LoadImageFromResource(&fromResource, IDR_ALPHA_PNG, "PNG"));
   EXPECT_EQ(2, fromResource.GetWidth());
+  CImage hostile;
+  EXPECT_TRUE(CButtonUtility::LoadImageFromResource(&hostile, IDR_OFFSET_PAST_END_BMP, "PICTURE"));
+  EXPECT_TRUE(hostile.IsNull()) << "a picture pointing past its data is refused, not read beyond";
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -7,3 +7,4 @@
 #define IDR_ALPHA_PNG 300
 #define IDR_RGB_PNG 301
 #define IDR_ICON_PNG 302
+#define IDR_OFFSET_PAST_END_BMP 303  // a BMP whose pixels are said to start at 0x7FFFFFFF
