@@ -94,6 +94,8 @@ protected:
     void DrawBackground(HDC dc);
     void DrawRuns(HDC dc);
     bool Focused() const { return m_focused != 0; }
+    int SelStart() const { return m_anchor < m_caret ? m_anchor : m_caret; }
+    int SelEnd() const { return m_anchor < m_caret ? m_caret : m_anchor; }
 
     wchar_t m_font[128];
     COLORREF m_textColor, m_selectColor;
@@ -126,8 +128,6 @@ private:
     int Width(int from, int to);
     int PrevChar(int index) const;
     int NextChar(int index) const;
-    int SelStart() const { return m_anchor < m_caret ? m_anchor : m_caret; }
-    int SelEnd() const { return m_anchor < m_caret ? m_caret : m_anchor; }
     void ClearUndo();
     void PutCaret();
     void StartMouseSelection();

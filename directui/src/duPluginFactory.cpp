@@ -2,8 +2,11 @@
 #include "DirectUI.h"
 #include "duAttributes.h"
 #include "duButton.h"
+#include "duComboBox.h"
 #include "duEdit.h"
 #include "duLayout.h"
+#include "duListBox.h"
+#include "duListBoxEx.h"
 #include "duPlugin.h"
 #include "duHwndObj.h"
 #include "duPage.h"
@@ -40,10 +43,10 @@ const PluginTypeEntry kPluginTypes[] = {
     {L"scrollbar", L"duScroll", Make<duScroll>},
     {L"scrollview", L"duScrollView", Make<duScrollView>},
     {L"reportview", L"duReportView", nullptr},
-    {L"listbox", L"duListBox", nullptr},
-    {L"combobox", L"duComboBox", nullptr},
-    {L"listboxex", L"duListBoxEx", nullptr},
-    {L"impanelnode", L"duIMPanelNode", nullptr},
+    {L"listbox", L"duListBox", Make<duListBox>},
+    {L"combobox", L"duComboBox", Make<duComboBox>},
+    {L"listboxex", L"duListBoxEx", Make<duListBoxEx>},
+    {L"impanelnode", L"duIMPanelNode", Make<duIMPanelNode>},
     {L"scrollcontainer", L"duScrollContainer", Make<duScrollContainer>},
     {L"spin", L"duSpin", Make<duSpin>},
     {L"hwndobj", L"duHwndObj", Make<duHwndObj>},
