@@ -54,6 +54,7 @@ class duIMPanelNode : public duPlugin {
 public:
     duIMPanelNode();
 
+    void DUAPI Destroy() override { delete this; }
     LPCWSTR DUAPI GetPluginClass() override { return L"duIMPanelNode"; }
     void DUAPI OnMouseLDown(int x, int y) override;
     void DUAPI OnMouseLUp(int x, int y) override;

@@ -149,8 +149,8 @@ void DUAPI duComboBox::Destroy()
     m_dropDown = nullptr;
     if (drop && IsWindow(drop))
         DestroyWindow(drop);
-    m_items.Clear();
-    duEdit::Destroy();
+    RemoveMessageHook(this);
+    delete this;
 }
 
 int duComboBox::GetField(int index, int duListBoxItem::*field, int fallback)

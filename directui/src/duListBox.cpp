@@ -65,9 +65,7 @@ duListBox::duListBox()
 
 void DUAPI duListBox::Destroy()
 {
-    m_items.Clear();
-    m_hotItem = m_selItem = nullptr;
-    duPlugin::Destroy();
+    delete this;
 }
 
 duScroll* duListBox::ScrollBar() { return FindScrollBar(this, m_vertScrollBar); }

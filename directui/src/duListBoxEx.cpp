@@ -25,7 +25,7 @@ duListBoxEx::duListBoxEx()
 void DUAPI duListBoxEx::Destroy()
 {
     RemoveMessageHook(this);
-    duPlugin::Destroy();
+    delete this;
 }
 
 void DUAPI duListBoxEx::SetItemStyle(LPCWSTR name) { CopyName(m_itemStyle, name); }
