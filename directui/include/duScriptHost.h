@@ -39,7 +39,7 @@ public:
     typedef HRESULT (*EngineFactory)(IActiveScript** engine);
     static void SetEngineFactory(EngineFactory factory);
     static void SetTimeLimit(DWORD milliseconds);
-    static const DWORD kDefaultTimeLimit = 5000;
+    static constexpr DWORD kDefaultTimeLimit = 5000;
 
     duScriptHost();
     ~duScriptHost();
