@@ -1,5 +1,6 @@
 #include "duPluginFactory.h"
 #include "DirectUI.h"
+#include "duAnimation.h"
 #include "duAttributes.h"
 #include "duButton.h"
 #include "duComboBox.h"
@@ -8,8 +9,11 @@
 #include "duListBox.h"
 #include "duListBoxEx.h"
 #include "duPlugin.h"
+#include "duGifCtrl.h"
 #include "duHwndObj.h"
+#include "duLEDTimer.h"
 #include "duPage.h"
+#include "duPie.h"
 #include "duProgress.h"
 #include "duSlider.h"
 #include "duSplitter.h"
@@ -50,8 +54,8 @@ const PluginTypeEntry kPluginTypes[] = {
     {L"scrollcontainer", L"duScrollContainer", Make<duScrollContainer>},
     {L"spin", L"duSpin", Make<duSpin>},
     {L"hwndobj", L"duHwndObj", Make<duHwndObj>},
-    {L"gifctrl", L"duGifCtrl", nullptr},
-    {L"ledtimer", L"duLEDTimer", nullptr},
+    {L"gifctrl", L"duGifCtrl", Make<duGifCtrl>},
+    {L"ledtimer", L"duLEDTimer", Make<duLEDTimer>},
     {L"menubar", L"duMenuBar", nullptr},
     {L"outlookbar", L"duOutlookBar", nullptr},
     {L"progress", L"duProgress", Make<duProgress>},
@@ -68,9 +72,9 @@ const PluginTypeEntry kPluginTypes[] = {
     {L"treelistctrl", L"duTreeListCtrl", nullptr},
     {L"treelistitem", L"duTreeListItem", nullptr},
     {L"flash", L"duFlash", nullptr},
-    {L"animation", L"duAnimation", nullptr},
+    {L"animation", L"duAnimation", Make<duAnimation>},
     {L"gridlayout", L"duGridLayout", Make<duGridLayout>},
-    {L"pie", L"duPie", nullptr},
+    {L"pie", L"duPie", Make<duPie>},
     {L"menu", L"duMenu", nullptr},
     {L"mledit", L"duMLEdit", nullptr},
     {L"remotectrl", L"duRemoteCtrl", Make<duRemoteCtrl>},

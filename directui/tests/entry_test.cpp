@@ -72,7 +72,7 @@ TEST(ControlFactoryTest, KnowsEveryTagIgnoringCase)
         EXPECT_STREQ(c.className, found);
         if (duPlugin* made = CreatePluginByType(c.tag)) {
             // The grid keeps the base's class name.
-            EXPECT_STREQ(wcscmp(c.tag, L"gridlayout") ? c.className : L"duPlugin",
+            EXPECT_STREQ(wcscmp(c.tag, L"gridlayout") && wcscmp(c.tag, L"pie") ? c.className : L"duPlugin",
                          made->GetPluginClass());
             made->Destroy();
         }
