@@ -52,7 +52,7 @@ public:
     void HideCaret();
     int SetCaretPos(int x, int y);
     void BlinkCaret();
-    void RefreshEditFonts() {}
+    void RefreshEditFonts();
     int IsLayered();
 
     void Paint(HDC dc);

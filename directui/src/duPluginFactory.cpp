@@ -8,6 +8,7 @@
 #include "duLayout.h"
 #include "duListBox.h"
 #include "duListBoxEx.h"
+#include "duMLEdit.h"
 #include "duPlugin.h"
 #include "duGifCtrl.h"
 #include "duHwndObj.h"
@@ -76,7 +77,7 @@ const PluginTypeEntry kPluginTypes[] = {
     {L"gridlayout", L"duGridLayout", Make<duGridLayout>},
     {L"pie", L"duPie", Make<duPie>},
     {L"menu", L"duMenu", nullptr},
-    {L"mledit", L"duMLEdit", nullptr},
+    {L"mledit", L"duMLEdit", Make<duMLEdit>},
     {L"remotectrl", L"duRemoteCtrl", Make<duRemoteCtrl>},
 };
 

@@ -2,6 +2,7 @@
 #include "DirectUI.h"
 #include "duAttributes.h"
 #include "duDebug.h"
+#include "duEdit.h"
 #include "duImage.h"
 #include "duLiveSet.h"
 #include "duNotify.h"
@@ -892,6 +893,16 @@ void duWindowHost::BlinkCaret()
     }
     DeleteDC(memory);
     ReleaseDC(m_hwnd, screen);
+}
+
+// After a change of skin the edits take their fonts again by name.
+void duWindowHost::RefreshEditFonts()
+{
+    if (!m_zorder)
+        return;
+    for (duPlugin* c : TopDown(m_zorder))
+        if (IsPluginAlive(c) && SameText(c->GetPluginType(), L"edit"))
+            static_cast<duEdit*>(c)->UpdateFont();
 }
 
 void duWindowHost::ForgetHiddenControls()
