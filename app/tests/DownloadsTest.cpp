@@ -198,6 +198,37 @@ TEST_F(ListTest, AutomaticInstallTakesOneRowStillDownloaded)
     EXPECT_EQ(StateOf(host, 2), ITEM_INSTALL_COMPLETE);
 }
 
+// Catalogue texts that would name a folder or file outside the download folder: the row is
+// kept out of every download, and no folder is made for it.
+TEST_F(ListTest, RowsWhoseNamesLeaveTheDownloadFolderAreRefused)
+{
+    struct Case {
+        const char* name;
+        const char* diskNum;
+        const char* url;
+    } cases[] = {
+        {"catalogue number climbing up", "..", "http://127.0.0.1:1/p/a.bin"},
+        {"catalogue number with a folder", "P1\\..\\..\\x", "http://127.0.0.1:1/p/a.bin"},
+        {"catalogue number with a drive", "C:", "http://127.0.0.1:1/p/a.bin"},
+        {"package named by a query", "P1001", "http://127.0.0.1:1/p/get?file=a.bin"},
+        {"package name with a backslash", "P1001", "http://127.0.0.1:1/p/..\\a.bin"},
+        {"no package name", "P1001", "http://127.0.0.1:1/p/"},
+    };
+    for (const Case& c : cases) {
+        ListHostWindow host;
+        Entries entries;
+        entries.Add(NewEntry("bad", c.url));
+        entries.all[0]->DiskNum = c.diskNum;
+        host.list.FillDriverList(entries.all);
+        EXPECT_EQ(host.list.IsItemIncluded(1), 0) << c.name;
+        EXPECT_EQ(host.list.StartItemDownload(1, 1), 0) << c.name;
+        CString folder;
+        EXPECT_FALSE(host.list.GetItemFolder(1, folder)) << c.name;
+        EXPECT_EQ(StateOf(host, 1), ITEM_TO_DOWNLOAD) << c.name;
+        EXPECT_EQ(CGlobalData::Instance()->GetAssembleTaskCount(), 0u) << c.name;
+    }
+}
+
 // ---- real row downloads -------------------------------------------------------------------
 
 // The row's own button downloads the package from the stand-in; one second after it completes

@@ -10,6 +10,7 @@
 #include "DriverInstall.h"
 #include "GlobalData.h"
 #include "ListTestSupport.h"
+#include "SetupRunner.h"
 #include "SharedHelpers.h"
 #include "TessaroProcessor.h"
 
@@ -128,6 +129,16 @@ std::vector<std::pair<UINT, int> > ListCodes(ListHostWindow& host)
 }
 
 typedef std::vector<std::pair<UINT, int> > Codes;
+
+TEST(SetupWait, CatalogueTimeOutsAreHeldToASaneRange)
+{
+    struct Case {
+        int seconds;
+        DWORD ms;
+    } cases[] = {{0, 600000}, {-5, 600000}, {30, 30000}, {86400, 86400000}, {100000000, 86400000}};
+    for (const Case& c : cases)
+        EXPECT_EQ(SetupWaitMs(c.seconds), c.ms) << c.seconds;
+}
 
 TEST_F(InstallerTest, BatchUnpacksAndRunsEachKindOfSetup)
 {
