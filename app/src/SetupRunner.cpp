@@ -7,6 +7,7 @@
 
 #include <vector>
 
+#include "OwnedHandles.h"
 #include "SharedHelpers.h"
 
 namespace {
@@ -15,23 +16,6 @@ namespace {
 // than a day, so that the next setup does not start while this one runs.
 const int kDefaultTimeoutSeconds = 600;
 const int kLongestTimeoutSeconds = 86400;
-
-class KernelHandle {
-public:
-    explicit KernelHandle(HANDLE h = NULL) : m_h(h) {}
-    ~KernelHandle()
-    {
-        if (m_h != NULL && m_h != INVALID_HANDLE_VALUE)
-            CloseHandle(m_h);
-    }
-    HANDLE Get() const { return m_h; }
-    BOOL IsValid() const { return m_h != NULL && m_h != INVALID_HANDLE_VALUE; }
-
-private:
-    KernelHandle(const KernelHandle&);
-    KernelHandle& operator=(const KernelHandle&);
-    HANDLE m_h;
-};
 
 BOOL EndsWithNoCase(const CString& text, const char* ending)
 {
@@ -63,8 +47,8 @@ BOOL IsSignatureTrusted(const CString& path, HANDLE file)
 
 DWORD FirstChildOf(DWORD parent)
 {
-    KernelHandle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
-    if (!snapshot.IsValid())
+    CKernelHandle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
+    if (!snapshot.Valid())
         return 0;
     PROCESSENTRY32 entry = {};
     entry.dwSize = sizeof entry;
@@ -139,9 +123,9 @@ SetupResult RunItemSetup(const CString& setupPath, const CString& arguments, int
 
     // The checked file stays open, shared for reading only, until its setup has ended: it can
     // be neither changed nor replaced between the check and the run.
-    KernelHandle checked(checkSignature ? CreateFileA(setupPath, GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING, 0, NULL)
+    CKernelHandle checked(checkSignature ? CreateFileA(setupPath, GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING, 0, NULL)
                                         : NULL);
-    if (checkSignature && (!checked.IsValid() || !IsSignatureTrusted(setupPath, checked.Get()))) {
+    if (checkSignature && (!checked.Valid() || !IsSignatureTrusted(setupPath, checked.Get()))) {
         result.outcome = SETUP_REFUSED;
         return result;
     }
@@ -155,15 +139,15 @@ SetupResult RunItemSetup(const CString& setupPath, const CString& arguments, int
     if (!CreateProcessA(program, buffer.data(), NULL, NULL, FALSE, 0, NULL, folder.IsEmpty() ? NULL : (const char*)folder,
                         &startup, &process))
         return result;
-    KernelHandle setup(process.hProcess);
+    CKernelHandle setup(process.hProcess);
     CloseHandle(process.hThread);
 
     DWORD waitMs = SetupWaitMs(timeoutSeconds);
     result.outcome = WaitForSingleObject(setup.Get(), waitMs) == WAIT_OBJECT_0 ? SETUP_ENDED : SETUP_TIMED_OUT;
     DWORD child = FirstChildOf(process.dwProcessId);
     if (child != 0) {
-        KernelHandle childProcess(OpenProcess(SYNCHRONIZE, FALSE, child));
-        if (childProcess.IsValid())
+        CKernelHandle childProcess(OpenProcess(SYNCHRONIZE, FALSE, child));
+        if (childProcess.Valid())
             WaitForSingleObject(childProcess.Get(), waitMs);
     }
     GetExitCodeProcess(setup.Get(), &result.exitCode);
