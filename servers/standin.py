@@ -7,14 +7,18 @@
 
 Files are served from DIR/www (tests write there) and then from servers/www (fixtures).
 /gen/<size>.bin yields <size> bytes of a fixed pattern (byte i is (i * 7 + i // 251) & 0xFF),
-so large downloads need no file on disk.
+so large downloads need no file on disk. Files carry a fixed Last-Modified date and answer
+If-Range: a value other than their validators gets the whole file instead of the range.
 
 Control paths, for tests (faults and logs are kept per request path, so parallel tests that
 use distinct paths do not disturb each other):
   /_control/fault?path=P&mode=M[&after=N][&times=K][&status=S][&seconds=T]
       modes: cut (close after N body bytes), stall (send N bytes, then wait T seconds),
              status (answer S), rangestatus (answer S to ranged requests only),
-             norange (ignore Range, answer 200), zero (empty 200 body), clear.
+             norange (ignore Range, answer 200), zero (empty 200 body),
+             cap (a ranged answer carries at most N bytes), rangestart (a ranged answer starts
+             at byte N whatever was asked), rangetotal (a ranged answer that does not start at
+             0 claims the file has N bytes), clear.
       times: how many requests the fault applies to (default: all until cleared).
   /_control/count?path=P             number of requests received for P
   /_control/request?path=P&index=I   request I (negative from the end): body as the answer,
@@ -28,6 +32,7 @@ from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 from urllib.parse import urlsplit, parse_qs, unquote
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+LAST_MODIFIED = "Mon, 21 Dec 2026 00:00:00 GMT"
 STATE = {"dir": None, "faults": {}, "log": {}, "lock": threading.Lock()}
 ROUTES = []
 
@@ -61,6 +66,9 @@ def load_routes():
 class Handler(BaseHTTPRequestHandler):
     protocol_version = "HTTP/1.1"
     server_version = "StandIn/1.0"
+    # For the routes, which serve the pattern and the plain files' date too.
+    gen_bytes = staticmethod(gen_bytes)
+    last_modified = LAST_MODIFIED
 
     def log_message(self, fmt, *args):
         pass
@@ -139,17 +147,19 @@ class Handler(BaseHTTPRequestHandler):
         m = re.fullmatch(r"/gen/(\d+)\.bin", path)
         full = None if m else self._locate(path)
         if m:
-            size = int(m.group(1))
-            read = lambda a, b: gen_bytes(a, b)
-        elif full:
-            size = os.path.getsize(full)
-
-            def read(a, b):
-                with open(full, "rb") as fh:
-                    fh.seek(a)
-                    return fh.read(b - a)
-        else:
+            return self.serve_bytes(int(m.group(1)), gen_bytes, fault)
+        if not full:
             return self.reply(404, "not found")
+
+        def read(a, b):
+            with open(full, "rb") as fh:
+                fh.seek(a)
+                return fh.read(b - a)
+        return self.serve_bytes(os.path.getsize(full), read, fault)
+
+    def serve_bytes(self, size, read, fault, etag=None, last_modified=LAST_MODIFIED, bps=0):
+        """Bytes read(a, b) of a file of `size`, with Range and If-Range, the validators given
+        (None leaves the header out) and the fault modes; bps > 0 paces the body."""
         mode = fault["mode"] if fault else None
         if mode == "zero":
             return self.reply(200, b"", "application/octet-stream")
@@ -158,6 +168,9 @@ class Handler(BaseHTTPRequestHandler):
             return self.reply(fault["status"], "fault %d" % fault["status"])
         if mode == "norange":
             rng = None
+        if_range = self.headers.get("If-Range")
+        if rng and if_range is not None and if_range not in (etag, last_modified):
+            rng = None  # the file changed since: the whole file instead of the range
         start, end, status = 0, size, 200
         if rng:
             mm = re.fullmatch(r"bytes=(\d*)-(\d*)", rng.strip())
@@ -172,24 +185,38 @@ class Handler(BaseHTTPRequestHandler):
             if start >= size or start >= end:
                 return self.reply(416, "", headers={"Content-Range": "bytes */%d" % size})
             status = 206
+        claimed_total = size
+        if status == 206 and mode == "cap":
+            end = min(end, start + max(1, fault["after"]))
+        if status == 206 and mode == "rangestart":
+            start = min(fault["after"], size - 1)
+        if status == 206 and mode == "rangetotal" and start > 0:
+            claimed_total = fault["after"]
         self.send_response(status)
         self.send_header("Content-Type", "application/octet-stream")
         self.send_header("Content-Length", str(end - start))
         self.send_header("Accept-Ranges", "bytes")
-        self.send_header("Last-Modified", "Mon, 21 Dec 2026 00:00:00 GMT")
+        if etag is not None:
+            self.send_header("ETag", etag)
+        if last_modified is not None:
+            self.send_header("Last-Modified", last_modified)
         if status == 206:
-            self.send_header("Content-Range", "bytes %d-%d/%d" % (start, end - 1, size))
+            self.send_header("Content-Range", "bytes %d-%d/%d" % (start, end - 1, claimed_total))
         self.end_headers()
         if self.command == "HEAD":
             return
         limit = end - start
         if mode in ("cut", "stall"):
             limit = min(limit, fault["after"])
+        step = min(65536, max(1, bps // 10)) if bps > 0 else 65536
         pos = start
         while pos < start + limit:
-            chunk = read(pos, min(pos + 65536, start + limit))
+            chunk = read(pos, min(pos + step, start + limit))
             self.wfile.write(chunk)
             pos += len(chunk)
+            if bps > 0:
+                self.wfile.flush()
+                time.sleep(len(chunk) / bps)
         if mode == "stall":
             self.wfile.flush()
             time.sleep(fault["seconds"])

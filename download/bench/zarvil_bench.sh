@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Runs the Zarvil benchmark under Wine and the same downloads with curl (native), then prints
-# both throughputs and their ratio. Environment from ./dev bench: BUILD, WINE_RUN, STANDIN_DIR.
+# Runs the Zarvil benchmark under Wine (the bare WinINet loop beside it) and the same downloads
+# with curl (native), then prints the throughputs and their ratios. Environment from ./dev bench: BUILD, WINE_RUN, STANDIN_DIR.
 set -euo pipefail
 exe=$1
 port=$(cat "$STANDIN_DIR/port")
@@ -26,7 +26,8 @@ curl_phase() { # phase size count
   awk -v p="$phase" -v b=$((size * count)) -v ms=$((end - start)) \
     'BEGIN { printf "curl %s bytes=%d ms=%d MBps=%.2f\n", p, b, ms, b / 1048576 / (ms / 1000) }'
 }
-curl_out=$(curl_phase one_200MB $((200 << 20)) 1; curl_phase ten_20MB $((20 << 20)) 10)
+curl_out=$(curl_phase one_200MB $((200 << 20)) 1; curl_phase ten_20MB $((20 << 20)) 10
+  curl_phase ten_200MB $((200 << 20)) 10)
 echo "$curl_out"
 
 printf '%s\n%s\n' "$zarvil" "$curl_out" | awk '
@@ -37,6 +38,12 @@ printf '%s\n%s\n' "$zarvil" "$curl_out" | awk '
     for (ph in phases)
       if (rate["curl " ph] > 0)
         printf "ratio %s zarvil/curl=%.3f\n", ph, rate["zarvil " ph] / rate["curl " ph]
+    for (ph in phases)
+      if (rate["bare " ph] > 0)
+        printf "ratio %s zarvil/bare=%.3f\n", ph, rate["zarvil " ph] / rate["bare " ph]
+    for (ph in phases)
+      if (ph != "one_200MB" && rate["zarvil one_200MB"] > 0)
+        printf "ratio zarvil %s/one_200MB=%.3f\n", ph, rate["zarvil " ph] / rate["zarvil one_200MB"]
     z = bytes["zarvil"] / 1048576 / (ms["zarvil"] / 1000); c = bytes["curl"] / 1048576 / (ms["curl"] / 1000)
     printf "total zarvil MBps=%.2f curl MBps=%.2f ratio zarvil/curl=%.3f\n", z, c, z / c
   }'

@@ -17,7 +17,47 @@ void FreeWait(tagASYNCWAIT* w) {
     CloseHandle(w->hEvent);
     delete w;
 }
+
+struct UnreadRequest {
+    HINTERNET request;
+    HINTERNET session;
+    HMODULE module;
+};
+
+void CloseBoth(HINTERNET request, HINTERNET session) {
+    if (request) InternetCloseHandle(request);
+    if (session) InternetCloseHandle(session);
+}
+
+// Uses nothing of the C runtime: it ends in FreeLibraryAndExitThread.
+DWORD WINAPI CloseUnreadProc(void* p) {
+    UnreadRequest job = *(UnreadRequest*)p;
+    HeapFree(GetProcessHeap(), 0, p);
+    CloseBoth(job.request, job.session);
+    FreeLibraryAndExitThread(job.module, 0);
+    return 0;
+}
 }  // namespace
+
+void CloseUnreadRequest(HINTERNET request, HINTERNET session) {
+    if (request) InternetSetStatusCallbackA(request, NULL);
+    if (session) InternetSetStatusCallbackA(session, NULL);
+    UnreadRequest* job = (UnreadRequest*)HeapAlloc(GetProcessHeap(), 0, sizeof(UnreadRequest));
+    if (job) {
+        job->request = request;
+        job->session = session;
+        if (GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS, (LPCSTR)&CloseUnreadProc, &job->module)) {
+            HANDLE thread = CreateThread(NULL, 0, CloseUnreadProc, job, 0, NULL);
+            if (thread) {
+                CloseHandle(thread);
+                return;
+            }
+            FreeLibrary(job->module);
+        }
+        HeapFree(GetProcessHeap(), 0, job);
+    }
+    CloseBoth(request, session);
+}
 
 EngineWaits& Waits() {
     static EngineWaits waits;

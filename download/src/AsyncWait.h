@@ -16,7 +16,7 @@ struct tagASYNCWAIT {
     DWORD dwError;
     volatile LONG state;    // kWaiting, kCompleted, kAbandoned
     BOOL bOpen;             // the pending call opens a request: its result is a handle
-    DWORD dwRead;           // bytes of a pending read
+    DWORD dwRead;           // bytes of a pending read, or available to a pending query
     char buffer[kReadChunk];
 };
 
@@ -73,10 +73,22 @@ public:
         }
     }
     HINTERNET Get() const { return h_; }
+    HINTERNET Release() {
+        HINTERNET h = h_;
+        h_ = NULL;
+        return h;
+    }
     explicit operator bool() const { return h_ != NULL; }
 
 private:
     HINTERNET h_ = NULL;
 };
+
+// Closes a request whose body was left unread, then the Internet handle it was opened on,
+// without waiting for either. Wine's WinINet reads such a body to its end before it lets the
+// request go, to keep the connection, and the body of a size request is the whole file: on a
+// thread of its own that read no longer holds up the transfer. The thread keeps the library
+// loaded until it is done.
+void CloseUnreadRequest(HINTERNET request, HINTERNET session);
 
 }  // namespace zarvil

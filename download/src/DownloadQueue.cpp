@@ -162,14 +162,15 @@ unsigned __stdcall SpeedReporter(void* p) {
     SpeedReporterArgs* args = (SpeedReporterArgs*)p;
     CHttpDownload* transfer = args->transfer;
     DownloadNotifyProc callback = transfer->Callback();
-    DWORD last = transfer->BytesDone();
+    DWORD last = transfer->BytesReceived();
     int wakeups = 0, sinceReport = 0;
-    while (WaitForSingleObject(args->endEvent, 1000) == WAIT_TIMEOUT) {
+    DWORD period = Timing().speedPeriodMs;
+    while (WaitForSingleObject(args->endEvent, period) == WAIT_TIMEOUT) {
         ++wakeups;
         ++sinceReport;
         if (wakeups > 5 && wakeups % 5 != 0) continue;
-        DWORD now = transfer->BytesDone();
-        DWORD rate = (now - last) / sinceReport;
+        DWORD now = transfer->BytesReceived();
+        DWORD rate = (DWORD)((unsigned long long)(now - last) * 1000 / ((unsigned long long)sinceReport * period));
         last = now;
         sinceReport = 0;
         if (callback) callback(transfer->TaskId(), DL_EVENT_SPEED, (double)rate, 0);

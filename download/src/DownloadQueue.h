@@ -29,6 +29,7 @@ struct tagQUEUEITEM {
 struct QueueTiming {
     DWORD callerPauseMs = 100;    // DownloadToFile's pause before taking the tick count
     DWORD dispatchGapMs = 500;    // between two tasks taken by the dispatcher
+    DWORD speedPeriodMs = 1000;   // between two wake-ups of the speed reporter
 };
 QueueTiming& Timing();
 

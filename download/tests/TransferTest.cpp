@@ -6,6 +6,7 @@
 #include "AsyncWait.h"
 #include "DownloadTestSupport.h"
 #include "DownloadQueue.h"
+#include "ResumeValidators.h"
 
 using namespace ztest;
 
@@ -36,6 +37,23 @@ protected:
     std::string RangeHeader(const std::string& path, int index) {
         return StandIn::Request(path, index).headers["X-Standin-Header-Range"];
     }
+    // A temporary file as an earlier, interrupted transfer of a stand-in file of remoteSize bytes
+    // left it: its data, and beside it the validators of the answer that started it (the
+    // stand-in's files carry a date, the changing ones also a tag), or none.
+    void SeedTemp(const std::string& file, const std::string& data, DWORD remoteSize, const char* tag = nullptr,
+                  bool validators = true) {
+        ASSERT_TRUE(WriteFileBytes(Temp(file), data));
+        zarvil::ResumeValidators v;
+        v.lastModified = kPlainDate;
+        if (tag) v.etag = tag;
+        v.length = remoteSize;
+        std::string path = zarvil::ResumeValidators::PathFor(Temp(file).c_str());
+        if (validators)
+            ASSERT_TRUE(v.Save(path));
+        else
+            DeleteFileA(path.c_str());
+    }
+    static constexpr const char* kPlainDate = "Mon, 21 Dec 2026 00:00:00 GMT";
     std::string dir_;
 };
 
@@ -119,26 +137,31 @@ TEST_F(Transfer, ResumesFromTemporaryFile) {
     struct Case {
         const char* name;
         std::string temp;      // seeded temporary file
+        bool validators;       // kept beside it
         const char* fault;     // stand-in fault on the path, or nullptr
         int nth416;            // request answered 416, or 0
         const char* summary;
         const char* lastRange; // Range header of the last request
         int requests;
     } cases[] = {
-        {"prefix", Pattern(0, 1000), nullptr, 0, "P 100(9000)", "bytes=1000-", 2},
-        {"complete", Pattern(0, size), nullptr, 0, "100(9000)", "bytes=0-", 1},
+        {"prefix", Pattern(0, 1000), true, nullptr, 0, "P 100(9000)", "bytes=1000-", 2},
+        {"complete", Pattern(0, size), true, nullptr, 0, "100(9000)", "bytes=0-", 1},
+        // Without validators nothing says the data belongs to the file the server has now:
+        // fetched from 0, also when the length alone would make it look complete.
+        {"unknown", Pattern(0, 1000), false, nullptr, 0, "P 100(9000)", "bytes=0-", 2},
+        {"completeUnknown", std::string(size, 'z'), false, nullptr, 0, "P 100(9000)", "bytes=0-", 2},
         // Not a prefix of the remote file (longer than it): thrown away, fetched from 0.
-        {"longer", std::string(size + 500, 'x'), nullptr, 0, "P 100(9000)", "bytes=0-", 2},
+        {"longer", std::string(size + 500, 'x'), true, nullptr, 0, "P 100(9000)", "bytes=0-", 2},
         // A server that ignores the range sends the whole file; it must not be appended.
-        {"norange", Pattern(0, 1000), "norange", 0, "P 100(9000)", "bytes=1000-", 2},
+        {"norange", Pattern(0, 1000), true, "norange", 0, "P 100(9000)", "bytes=1000-", 2},
         // A server that disowns the partial data: started again from 0 on the next attempt.
-        {"range416", std::string(1000, 'y'), nullptr, 2, "20(5) P 100(9000)", "bytes=0-", 4},
+        {"range416", std::string(1000, 'y'), true, nullptr, 2, "20(5) P 100(9000)", "bytes=0-", 4},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::string name = Unique(c.name);
         std::string file = std::string(c.name) + ".bin";
-        ASSERT_TRUE(WriteFileBytes(Temp(file), c.temp));
+        SeedTemp(file, c.temp, size, nullptr, c.validators);
         if (c.fault) {
             ASSERT_TRUE(StandIn::SetFault(ZdlPath(name), c.fault));
         }
@@ -146,14 +169,131 @@ TEST_F(Transfer, ResumesFromTemporaryFile) {
         EXPECT_EQ(Recorder::Get().Summary(id), c.summary);
         EXPECT_TRUE(HoldsPattern(Target(file), size));
         EXPECT_FALSE(Exists(Temp(file)));
+        EXPECT_FALSE(Exists(zarvil::ResumeValidators::PathFor(Temp(file).c_str())));
         EXPECT_EQ(StandIn::RequestCount(ZdlPath(name)), c.requests);
         EXPECT_EQ(RangeHeader(ZdlPath(name), -1), c.lastRange);
     }
 }
 
+// The file was replaced on the server after the temporary file was started: the result is the
+// new file exactly, never the old bytes followed by the new file's rest.
+TEST_F(Transfer, FileChangedOnTheServerStartsAgainFromZero) {
+    const size_t size = 9000;
+    const size_t kV2Offset = 1000003;  // byte i of the new file is byte i + this of the pattern
+    struct Case {
+        const char* name;
+        const char* validators;  // what the stand-in sends
+        const char* tag;         // the tag kept beside the temporary file
+        size_t kept;             // bytes of the old file in the temporary file
+        int change;              // first request that sees the new file
+        size_t newSize;
+        const char* ifRange;     // If-Range of the last request
+        const char* lastRange;
+        int requests;
+    } cases[] = {
+        // Changed before the size request, which shows other validators.
+        {"date", "date", nullptr, 1000, 1, size, "", "bytes=0-", 2},
+        {"tag", "both", "\"v1\"", 1000, 1, size, "", "bytes=0-", 2},
+        {"longer", "date", nullptr, 1000, 1, 12000, "", "bytes=0-", 2},
+        {"sameLength", "date", nullptr, size, 1, size, "", "bytes=0-", 2},
+        // No validators at all: the partial data cannot be told from another file's.
+        {"none", "none", nullptr, 1000, 1, size, "", "bytes=0-", 2},
+        // Changed between the size request and the ranged request: If-Range gets the new file.
+        {"ifRangeTag", "both", "\"v1\"", 1000, 2, size, "\"v1\"", "bytes=1000-", 2},
+        {"ifRangeDate", "date", nullptr, 1000, 2, 7000, kPlainDate, "bytes=1000-", 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string name = Unique(std::string("changed_") + c.name);
+        std::string file = std::string(c.name) + ".bin";
+        SeedTemp(file, Pattern(0, c.kept), size, c.tag, strcmp(c.validators, "none") != 0);
+        std::string url = ZdlUrl(name, size) + "&validators=" + c.validators + "&change=" + std::to_string(c.change) +
+                          "&size2=" + std::to_string(c.newSize);
+        DWORD id = Download(url, file);
+        EXPECT_EQ(Recorder::Get().Summary(id), "P 100(" + std::to_string(c.newSize) + ")");
+        std::string got = ReadFileBytes(Target(file));
+        EXPECT_EQ(got.size(), c.newSize);
+        EXPECT_TRUE(got == Pattern(kV2Offset, c.newSize)) << "not the new file";
+        EXPECT_FALSE(Exists(Temp(file)));
+        EXPECT_EQ(StandIn::RequestCount(ZdlPath(name)), c.requests);
+        StandIn::Reply last = StandIn::Request(ZdlPath(name), -1);
+        EXPECT_EQ(last.headers["X-Standin-Header-Range"], c.lastRange);
+        EXPECT_EQ(last.headers["X-Standin-Header-If-Range"], c.ifRange);
+    }
+}
+
+// A 206 answer that does not continue the temporary file where it ends, or that speaks of
+// another file length than the size request: the attempt fails and the next starts from 0.
+TEST_F(Transfer, PartialAnswerOfAnotherRangeStartsAgainFromZero) {
+    const size_t size = 9000;
+    struct Case {
+        const char* name;
+        const char* fault;
+        long after;
+        const char* summary;
+        bool file;
+    } cases[] = {
+        {"start0", "rangestart", 0, "20(5) P 100(9000)", true},      // the whole file as a 206
+        {"total", "rangetotal", 12345, "20(5) P 100(9000)", true},   // a 206 of another length
+        {"start500", "rangestart", 500, "20(5) 20(5) 20(5) 301(5)", false},  // never the asked range
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string name = Unique(std::string("badrange_") + c.name);
+        std::string file = std::string(c.name) + ".bin";
+        SeedTemp(file, Pattern(0, 1000), size);
+        ASSERT_TRUE(StandIn::SetFault(ZdlPath(name), c.fault, c.after));
+        DWORD id = Download(ZdlUrl(name, size), file);
+        EXPECT_EQ(Recorder::Get().Summary(id), c.summary);
+        if (c.file)
+            EXPECT_TRUE(HoldsPattern(Target(file), size));
+        else
+            EXPECT_FALSE(Exists(Target(file)));
+        EXPECT_FALSE(Exists(Temp(file)));
+    }
+}
+
+// A server that sends at most 64 KB per answer: the size is the total of the range, and the
+// transfer asks for one range after the other until the file is whole.
+TEST_F(Transfer, ServerThatCapsRangesYieldsTheWholeFile) {
+    const size_t size = 300000;
+    std::string name = Unique("capped");
+    ASSERT_TRUE(StandIn::SetFault(ZdlPath(name), "cap", 65536));
+    EXPECT_EQ(GetDownloadFileSize(ZdlUrl(name, size).c_str(), NULL), (DWORD)size);
+    DWORD id = Download(ZdlUrl(name, size), "capped.bin");
+    EXPECT_EQ(Recorder::Get().Summary(id), "P 100(300000)");
+    EXPECT_TRUE(HoldsPattern(Target("capped.bin"), size));
+    // The size request of GetDownloadFileSize and of the attempt, then five ranges.
+    ASSERT_EQ(StandIn::RequestCount(ZdlPath(name)), 7);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(RangeHeader(ZdlPath(name), 2 + i), "bytes=" + std::to_string(i * 65536) + "-");
+}
+
+// The file changes between two ranges of a capping server: the new file comes whole and the
+// byte count starts again from 0; the speed reports count what came over the network and do
+// not wrap when the count falls back.
+TEST_F(Transfer, SpeedStaysSaneWhenTheTransferStartsAgain) {
+    zarvil::Timing().speedPeriodMs = 150;
+    const size_t size = 30000;
+    std::string name = Unique("restartspeed");
+    ASSERT_TRUE(StandIn::SetFault(ZdlPath(name), "cap", 10000));
+    // Requests 2 and 3 are the first two ranges; the fourth finds the new file.
+    std::string url = ZdlUrl(name, size) + "&validators=both&change=4&bps=40000";
+    DWORD id = Download(url, "speed.bin");
+    EXPECT_EQ(Recorder::Get().Summary(id), "P 100(30000)");
+    EXPECT_TRUE(ReadFileBytes(Target("speed.bin")) == Pattern(1000003, size));
+    int reports = 0;
+    for (const Event& e : Recorder::Get().Events(id)) {
+        if (e.event != DL_EVENT_SPEED) continue;
+        ++reports;
+        EXPECT_LT(e.value, 10e6) << "report " << reports;
+    }
+    EXPECT_GE(reports, 3);
+}
+
 TEST_F(Transfer, ResumedProgressStartsAboveZero) {
     std::string name = Unique("resumeprogress");
-    ASSERT_TRUE(WriteFileBytes(Temp("r.bin"), Pattern(0, 4000)));
+    SeedTemp("r.bin", Pattern(0, 4000), 8000);
     DWORD id = Download(ZdlUrl(name, 8000), "r.bin");
     std::vector<Event> events = Recorder::Get().Events(id);
     ASSERT_FALSE(events.empty());
@@ -175,9 +315,7 @@ TEST_F(Transfer, ConnectionCutThenDownloadedAgain) {
             SCOPED_TRACE(label);
             std::string name = Unique(label);
             std::string file = label + ".bin";
-            if (prefix) {
-                ASSERT_TRUE(WriteFileBytes(Temp(file), Pattern(0, prefix)));
-            }
+            if (prefix) SeedTemp(file, Pattern(0, prefix), size);
             // Size request and ranged request of the first attempt.
             ASSERT_TRUE(StandIn::SetFault(ZdlPath(name), "cut", cut, 2));
             DWORD first = Download(ZdlUrl(name, size), file);
@@ -215,9 +353,7 @@ TEST_F(Transfer, StallBeyondReadWaitFailsAndKeepsPartialData) {
         SCOPED_TRACE(c.name);
         std::string name = Unique(c.name);
         std::string file = std::string(c.name) + ".bin";
-        if (c.prefix) {
-            ASSERT_TRUE(WriteFileBytes(Temp(file), Pattern(0, c.prefix)));
-        }
+        if (c.prefix) SeedTemp(file, Pattern(0, c.prefix), 50000);
         ASSERT_TRUE(StandIn::SetFault(ZdlPath(name), "stall", 3000, 2, 500, 2.0));
         DWORD id = Download(ZdlUrl(name, 50000), file);
         EXPECT_EQ(Recorder::Get().Summary(id), "P 20(7) 301(7)");
