@@ -41,7 +41,8 @@ public:
     BOOL FindCancelDownloadArray(UINT row);
 
     // Events of a task can arrive before its caller has registered the task with
-    // CGlobalData::AddDriverTask; they are held and handed on from here once it has.
+    // CGlobalData::AddDriverTask; they are held and handed on from here once it has. Held
+    // events of a task that is not registered in time are dropped.
     void OnTaskRegistered(DWORD id);
 
     CCriticalSection m_lockTasks;
@@ -62,6 +63,10 @@ private:
         double dValue;
         DWORD dwExtra;
     };
+    struct HeldTask {
+        DWORD dwFirstTick;
+        std::vector<HeldEvent> events;
+    };
 
     CDownloadUtility();
     CDownloadUtility(const CDownloadUtility&);
@@ -74,11 +79,16 @@ private:
     void Deliver(DWORD id, int event, double value, DWORD extra);
     void RecordCompletion(DWORD id, DWORD size);
     void ForgetTask(DWORD id);
+    // Both under m_lockEarly.
+    void PassOn(DWORD id);
+    void ExpireHeld();
 
-    // Guards the held events, the registered and finished ids and the count of starts under way.
+    // Guards the held events, the registered and passed-on ids and the count of starts under way.
     CCriticalSection m_lockEarly;
-    std::map<DWORD, std::vector<HeldEvent> > m_mapHeld;
+    std::map<DWORD, HeldTask> m_mapHeld;
     std::set<DWORD> m_setRegistered;
-    std::vector<DWORD> m_vecFinished;
+    // Ids whose events are handed on, never held: their last event was seen, or their held
+    // events expired.
+    std::vector<DWORD> m_vecPassedOn;
     int m_nStarting;
 };

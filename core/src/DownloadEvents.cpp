@@ -4,6 +4,8 @@
 
 namespace {
 
+DWORD g_heldLifetimeMs = 60000;
+
 WORD PerMille(double percent)
 {
     // A value past any sensible percentage must not overflow the 16-bit code.
@@ -66,4 +68,14 @@ BOOL IsFinalDownloadEvent(int event, double value)
 {
     return event == DL_EVENT_NOT_STARTED || event == DL_EVENT_FAILED ||
            (event == DL_EVENT_PROGRESS && value >= 100.0);
+}
+
+DWORD HeldEventLifetime()
+{
+    return g_heldLifetimeMs;
+}
+
+void SetHeldEventLifetime(DWORD ms)
+{
+    g_heldLifetimeMs = ms;
 }

@@ -11,3 +11,9 @@ CString DownloadSpeedText(DWORD bytesPerSecond);
 
 // A completion, stop or final failure: the task's last event.
 BOOL IsFinalDownloadEvent(int event, double value);
+
+// How long events of a task that is not yet registered are held (60 s; tests shorten it). A
+// caller registers its task right after DownloadFileX returns: events of a task still not
+// registered by then belong to nobody.
+DWORD HeldEventLifetime();
+void SetHeldEventLifetime(DWORD ms);

@@ -15,9 +15,9 @@ namespace {
 
 // Held events of one task beyond this are dropped (progress only: the last event stays).
 const size_t kMaxHeldPerTask = 256;
-// Ids whose last event was seen; later stragglers (a speed report racing the completion) are
-// passed on, not held.
-const size_t kFinishedKept = 256;
+// Ids whose events are no longer held; later stragglers (a speed report racing the
+// completion) are passed on.
+const size_t kPassedOnKept = 256;
 
 // "HTTP://host:port" when the proxy is switched on; empty otherwise (no proxy text).
 CString ProxyText()
@@ -188,19 +188,48 @@ void CDownloadUtility::ExchageSpeed(DWORD bytesPerSecond, CString& text)
 void __cdecl CDownloadUtility::OnZarvilEvent(DWORD id, int event, double value, DWORD extra)
 {
     CDownloadUtility* self = Instance();
-    if (!self->HoldIfUnregistered(id, event, value, extra))
+    BOOL held = self->HoldIfUnregistered(id, event, value, extra);
+    // The package is on disk whether or not a list row waits for it. The cache line goes
+    // before the message: a window that looks for the package when it hears of the completion
+    // must find it recorded.
+    if (event == DL_EVENT_PROGRESS && value >= 100.0)
+        self->RecordCompletion(id, extra);
+    if (!held)
         self->Deliver(id, event, value, extra);
+}
+
+void CDownloadUtility::PassOn(DWORD id)
+{
+    if (std::find(m_vecPassedOn.begin(), m_vecPassedOn.end(), id) != m_vecPassedOn.end())
+        return;
+    if (m_vecPassedOn.size() >= kPassedOnKept)
+        m_vecPassedOn.erase(m_vecPassedOn.begin());
+    m_vecPassedOn.push_back(id);
+}
+
+void CDownloadUtility::ExpireHeld()
+{
+    DWORD now = GetTickCount();
+    for (std::map<DWORD, HeldTask>::iterator it = m_mapHeld.begin(); it != m_mapHeld.end();) {
+        if (now - it->second.dwFirstTick < HeldEventLifetime()) {
+            ++it;
+            continue;
+        }
+        PassOn(it->first);
+        m_mapHeld.erase(it++);
+    }
 }
 
 BOOL CDownloadUtility::HoldIfUnregistered(DWORD id, int event, double value, DWORD extra)
 {
     CSingleLock early(&m_lockEarly, TRUE);
-    std::map<DWORD, std::vector<HeldEvent> >::iterator held = m_mapHeld.find(id);
+    ExpireHeld();
+    std::map<DWORD, HeldTask>::iterator held = m_mapHeld.find(id);
     if (held == m_mapHeld.end()) {
         // The task map's own lock is never taken under this one (the main program may hold it
         // while it starts downloads): registrations are tracked here.
         if (m_setRegistered.count(id) != 0 ||
-            std::find(m_vecFinished.begin(), m_vecFinished.end(), id) != m_vecFinished.end())
+            std::find(m_vecPassedOn.begin(), m_vecPassedOn.end(), id) != m_vecPassedOn.end())
             return FALSE;
         BOOL ours = m_nStarting > 0;
         if (!ours) {
@@ -210,9 +239,11 @@ BOOL CDownloadUtility::HoldIfUnregistered(DWORD id, int event, double value, DWO
         }
         if (!ours)
             return FALSE;
-        held = m_mapHeld.insert(std::make_pair(id, std::vector<HeldEvent>())).first;
+        HeldTask task;
+        task.dwFirstTick = GetTickCount();
+        held = m_mapHeld.insert(std::make_pair(id, task)).first;
     }
-    std::vector<HeldEvent>& events = held->second;
+    std::vector<HeldEvent>& events = held->second.events;
     HeldEvent e = {event, value, extra};
     if (events.size() >= kMaxHeldPerTask && !IsFinalDownloadEvent(event, value) &&
         !IsFinalDownloadEvent(events.back().nEvent, events.back().dValue))
@@ -230,15 +261,16 @@ void CDownloadUtility::OnTaskRegistered(DWORD id)
         std::vector<HeldEvent> events;
         {
             CSingleLock early(&m_lockEarly, TRUE);
+            ExpireHeld();
             m_setRegistered.insert(id);
-            std::map<DWORD, std::vector<HeldEvent> >::iterator held = m_mapHeld.find(id);
+            std::map<DWORD, HeldTask>::iterator held = m_mapHeld.find(id);
             if (held == m_mapHeld.end())
                 return;
-            if (held->second.empty()) {
+            if (held->second.events.empty()) {
                 m_mapHeld.erase(held);
                 return;
             }
-            events.swap(held->second);
+            events.swap(held->second.events);
         }
         for (size_t i = 0; i < events.size(); ++i)
             Deliver(id, events[i].nEvent, events[i].dValue, events[i].dwExtra);
@@ -250,21 +282,13 @@ void CDownloadUtility::Deliver(DWORD id, int event, double value, DWORD extra)
     if (IsFinalDownloadEvent(event, value)) {
         CSingleLock early(&m_lockEarly, TRUE);
         m_setRegistered.erase(id);
-        if (std::find(m_vecFinished.begin(), m_vecFinished.end(), id) == m_vecFinished.end()) {
-            if (m_vecFinished.size() >= kFinishedKept)
-                m_vecFinished.erase(m_vecFinished.begin());
-            m_vecFinished.push_back(id);
-        }
+        PassOn(id);
     }
     WORD code = 0;
     CString text;
     BOOL hasText = FALSE;
     if (!MapDownloadEvent(event, value, extra, code, text, hasText))
         return;
-    // The cache line goes first: a window that looks for the package when it hears of the
-    // completion must find it recorded.
-    if (code == DOWNLOAD_CODE_COMPLETE && event == DL_EVENT_PROGRESS)
-        RecordCompletion(id, extra);
     CGlobalData::Instance()->OnMyDownloadCallback(id, code, hasText ? (const char*)text : NULL);
 }
 

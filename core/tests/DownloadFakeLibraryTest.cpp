@@ -227,6 +227,34 @@ TEST_F(CoreDownloadManager, EventsBeforeTheTaskIsRegisteredAreHandedOnInOrder)
     EXPECT_TRUE(Received().empty());
 }
 
+// A download whose caller never registers a row for it: the completed package is still
+// recorded, and its held events are dropped once their time is up instead of waiting for ever.
+TEST_F(CoreDownloadManager, ATaskNobodyRegistersIsRecordedAndItsHeldEventsExpire)
+{
+    RecorderWindow window;
+    std::string url = Url("unregistered.bin");
+    WriteText(folder + "unregistered.bin", "123456");
+    DWORD id = downloads->DownloadFileX(url.c_str(), folder.c_str(), NULL);
+    ASSERT_NE(id, 0u);
+    fake.fire(id, 0, 50.0, 6);
+    fake.fire(id, 0, 100.0, 6);
+    EXPECT_EQ(CacheLinesWith(url + "|" + folder + "unregistered.bin|6"), 1);
+    EXPECT_FALSE(Running(id));
+    EXPECT_EQ(downloads->DownloadFileX(url.c_str(), folder.c_str(), NULL), (DWORD)DOWNLOAD_ID_IN_CACHE);
+
+    SetHeldEventLifetime(200);
+    DWORD late = downloads->DownloadFileX(Url("late.bin").c_str(), folder.c_str(), NULL);
+    ASSERT_NE(late, 0u);
+    fake.fire(late, 0, 30.0, 6);
+    Sleep(300);
+    fake.fire(late, 0, 40.0, 6);  // past the lifetime: the held events go, this one is handed on
+    data->AddDriverTask(NewTask(late, 6));
+    fake.fire(late, 0, 60.0, 6);
+    SetHeldEventLifetime(60000);
+    EXPECT_EQ(ProgressTexts(late), std::vector<std::string>({"0|600"}));
+    data->DeleteDriverTask(late);
+}
+
 TEST_F(CoreDownloadManager, SpecialIdsLeaveNoRecords)
 {
     fake.startReturnsZero(TRUE);
