@@ -31,29 +31,29 @@ public:
     virtual int DUAPI SetItemText(int index, LPCWSTR text);
     virtual LPCWSTR DUAPI GetItemIcon(int index);
     virtual int DUAPI SetItemIcon(int index, LPCWSTR icon);
-    virtual int DUAPI GetItemIconX(int i) { return GetField(i, &duListBoxItem::iconX, DU_COMBO_DEFAULT_ICON); }
-    virtual int DUAPI SetItemIconX(int i, int v) { return SetField(i, &duListBoxItem::iconX, v); }
-    virtual int DUAPI GetItemIconY(int i) { return GetField(i, &duListBoxItem::iconY, DU_COMBO_DEFAULT_ICON); }
-    virtual int DUAPI SetItemIconY(int i, int v) { return SetField(i, &duListBoxItem::iconY, v); }
+    virtual int DUAPI GetItemIconX(int i) { return m_items.GetInt(i, &duListBoxItem::iconX, DU_COMBO_DEFAULT_ICON); }
+    virtual int DUAPI SetItemIconX(int i, int v) { return m_items.SetInt(i, &duListBoxItem::iconX, v); }
+    virtual int DUAPI GetItemIconY(int i) { return m_items.GetInt(i, &duListBoxItem::iconY, DU_COMBO_DEFAULT_ICON); }
+    virtual int DUAPI SetItemIconY(int i, int v) { return m_items.SetInt(i, &duListBoxItem::iconY, v); }
     virtual int DUAPI GetItemIconWidth(int i)
     {
-        return GetField(i, &duListBoxItem::iconWidth, DU_COMBO_DEFAULT_ICON);
+        return m_items.GetInt(i, &duListBoxItem::iconWidth, DU_COMBO_DEFAULT_ICON);
     }
-    virtual int DUAPI SetItemIconWidth(int i, int v) { return SetField(i, &duListBoxItem::iconWidth, v); }
+    virtual int DUAPI SetItemIconWidth(int i, int v) { return m_items.SetInt(i, &duListBoxItem::iconWidth, v); }
     virtual int DUAPI GetItemIconHeight(int i)
     {
-        return GetField(i, &duListBoxItem::iconHeight, DU_COMBO_DEFAULT_ICON);
+        return m_items.GetInt(i, &duListBoxItem::iconHeight, DU_COMBO_DEFAULT_ICON);
     }
-    virtual int DUAPI SetItemIconHeight(int i, int v) { return SetField(i, &duListBoxItem::iconHeight, v); }
+    virtual int DUAPI SetItemIconHeight(int i, int v) { return m_items.SetInt(i, &duListBoxItem::iconHeight, v); }
     virtual int DUAPI GetCurSel() { return m_curSel; }
     virtual void DUAPI SetCurSel(int index);
-    virtual int DUAPI GetItemData(int i) { return GetField(i, &duListBoxItem::data, 0); }
-    virtual void DUAPI SetItemData(int i, int v) { SetField(i, &duListBoxItem::data, v); }
+    virtual int DUAPI GetItemData(int i) { return m_items.GetInt(i, &duListBoxItem::data, 0); }
+    virtual void DUAPI SetItemData(int i, int v) { m_items.SetInt(i, &duListBoxItem::data, v); }
     virtual int DUAPI AddItem(LPCWSTR text, LPCWSTR icon);
     virtual int DUAPI FindItem(LPCWSTR text);
     virtual int DUAPI SelectItem(LPCWSTR text);
-    virtual int DUAPI IsItemDisable(int i) { return GetField(i, &duListBoxItem::disabled, 0); }
-    virtual int DUAPI SetItemDisable(int i, int v) { return SetField(i, &duListBoxItem::disabled, v); }
+    virtual int DUAPI IsItemDisable(int i) { return m_items.GetInt(i, &duListBoxItem::disabled, 0); }
+    virtual int DUAPI SetItemDisable(int i, int v) { return m_items.SetInt(i, &duListBoxItem::disabled, v); }
 
     // The height the drop-down window opens with, from the items and the template.
     int DropDownHeight();
@@ -66,8 +66,6 @@ public:
 
 private:
     friend LRESULT CALLBACK DropDownProc(HWND, UINT, WPARAM, LPARAM);
-    int GetField(int index, int duListBoxItem::*field, int fallback);
-    int SetField(int index, int duListBoxItem::*field, int v);
     void OpenDropDown();
     void Unroll(HWND drop, int x, int y, int width, int height);
     // Answers false when the combo box died while its drop-down was open.

@@ -26,6 +26,14 @@ public:
     bool Delete(int index);
     void Clear() { m_items.clear(); }
 
+    // Checked accessors: out of range, getters give the fallback (or null), setters refuse.
+    typedef std::wstring duListBoxItem::*TextField;
+    typedef int duListBoxItem::*IntField;
+    LPCWSTR GetText(int index, TextField field) const;
+    int SetText(int index, TextField field, LPCWSTR text);
+    int GetInt(int index, IntField field, int fallback) const;
+    int SetInt(int index, IntField field, int v);
+
 private:
     std::vector<std::unique_ptr<duListBoxItem>> m_items;
 };
@@ -97,8 +105,6 @@ private:
     int RowAt(int x, int y);
     void StartFade();
     void DrawRow(HDC dc, duListBoxItem* item, const RECT& row);
-    int SetIconField(int index, int duListBoxItem::*field, int v);
-    int GetIconField(int index, int duListBoxItem::*field, int fallback);
 
     wchar_t m_vertScrollBar[128];
     int m_itemHeight;

@@ -117,6 +117,10 @@ public:
     TiXmlElement* GetXmlElement();
     duPropertyGroup* GetPropertyGroup() { return m_properties; }
 
+    // Places the control by its anchors in the frame, or in its parent's rectangle without
+    // one; answers false for a control without a parent, which keeps its rectangle.
+    bool PlaceInParent(const RECT* frame);
+
     // The stored state, before focus and disabling are applied.
     int GetStoredState() const { return m_state; }
 

@@ -33,3 +33,15 @@ int WholeCharacters(LPCWSTR text, int count);
 // when the clipboard cannot be had or holds no Unicode text.
 bool PutClipboardText(HWND owner, LPCWSTR text, int length);
 bool GetClipboardText(HWND owner, std::wstring* out);
+
+class duPlugin;
+// The I-beam cursor over a control's text area (control coordinates), the arrow elsewhere.
+int SetTextCursor(duPlugin* control, const RECT& textArea);
+// A mouse selection holds the host's capture and runs the control's auto-scroll timer.
+void BeginMouseSelection(duPlugin* control, int timerId);
+void EndMouseSelection(duPlugin* control, int timerId);
+// A point of the window made control-relative and confined to the text area; region tells
+// where the unconfined point lay: -1 left of the area, 1 right of it, else 0.
+POINT ConfineToTextArea(duPlugin* control, const RECT& textArea, int x, int y, int* region);
+// Repaints a text control with the host's caret hidden while it paints.
+void RedrawHidingCaret(duPlugin* control, bool ownsCaret);

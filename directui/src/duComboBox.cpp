@@ -153,21 +153,6 @@ void DUAPI duComboBox::Destroy()
     delete this;
 }
 
-int duComboBox::GetField(int index, int duListBoxItem::*field, int fallback)
-{
-    duListBoxItem* item = m_items.At(index);
-    return item ? item->*field : fallback;
-}
-
-int duComboBox::SetField(int index, int duListBoxItem::*field, int v)
-{
-    duListBoxItem* item = m_items.At(index);
-    if (!item)
-        return 0;
-    item->*field = v;
-    return 1;
-}
-
 int DUAPI duComboBox::InsertItem(int index, LPCWSTR text, LPCWSTR icon)
 {
     duListBoxItem* item = m_items.Insert(index);
@@ -187,35 +172,10 @@ void DUAPI duComboBox::ResetContent()
         m_curSel = -1;
 }
 
-LPCWSTR DUAPI duComboBox::GetItemText(int index)
-{
-    duListBoxItem* item = m_items.At(index);
-    return item ? item->text.c_str() : nullptr;
-}
-
-int DUAPI duComboBox::SetItemText(int index, LPCWSTR text)
-{
-    duListBoxItem* item = m_items.At(index);
-    if (!item)
-        return 0;
-    item->text = text ? text : L"";
-    return 1;
-}
-
-LPCWSTR DUAPI duComboBox::GetItemIcon(int index)
-{
-    duListBoxItem* item = m_items.At(index);
-    return item ? item->icon.c_str() : nullptr;
-}
-
-int DUAPI duComboBox::SetItemIcon(int index, LPCWSTR icon)
-{
-    duListBoxItem* item = m_items.At(index);
-    if (!item)
-        return 0;
-    item->icon = icon ? icon : L"";
-    return 1;
-}
+LPCWSTR DUAPI duComboBox::GetItemText(int i) { return m_items.GetText(i, &duListBoxItem::text); }
+int DUAPI duComboBox::SetItemText(int i, LPCWSTR t) { return m_items.SetText(i, &duListBoxItem::text, t); }
+LPCWSTR DUAPI duComboBox::GetItemIcon(int i) { return m_items.GetText(i, &duListBoxItem::icon); }
+int DUAPI duComboBox::SetItemIcon(int i, LPCWSTR t) { return m_items.SetText(i, &duListBoxItem::icon, t); }
 
 void DUAPI duComboBox::SetCurSel(int index)
 {

@@ -11,7 +11,6 @@ namespace {
 
 const int kDefaultLimit = 30000;
 const int kLargestLimit = 32766;
-const int kAutoScrollMs = 100;
 
 bool KeyHeld(int key) { return GetKeyState(key) < 0; }
 
@@ -441,16 +440,7 @@ void duEdit::ScrollCaret()
         PutCaret();
 }
 
-void duEdit::Redraw()
-{
-    duWindowHost* host = GetWindowHost(m_hwnd);
-    bool caret = host && m_ownsCaret;
-    if (caret)
-        host->HideCaret();
-    RedrawPlugin(this, 0);
-    if (caret && IsPluginAlive(this))
-        host->ShowCaret();
-}
+void duEdit::Redraw() { RedrawHidingCaret(this, m_ownsCaret != 0); }
 
 void duEdit::MoveCaretTo(int index, bool extend)
 {
@@ -617,17 +607,15 @@ int DUAPI duEdit::OnHookMessage(HWND, UINT message, WPARAM wParam, LPARAM lParam
 void duEdit::StartMouseSelection()
 {
     m_capturing = 1;
-    SetPluginCapture(this);
+    BeginMouseSelection(this, m_timerId);
     ScrollCaret();
     m_pointerRegion = 0;
-    SetPluginTimer(this, m_timerId, kAutoScrollMs);
 }
 
 void DUAPI duEdit::OnMouseLDown(int x, int y)
 {
-    int cx = Clamp(x - m_rect.left, m_format.left, m_format.right - 1);
-    int cy = Clamp(y - m_rect.top, m_format.top, m_format.bottom - 1);
-    m_anchor = m_caret = CharFromPos(cx, cy);
+    POINT p = ConfineToTextArea(this, m_format, x, y, nullptr);
+    m_anchor = m_caret = CharFromPos(p.x, p.y);
     StartMouseSelection();
     if (!m_focused)
         ::SetFocus(m_hwnd);
@@ -638,11 +626,8 @@ void DUAPI duEdit::OnMouseMove(int x, int y)
 {
     if (!m_capturing || GetCapturePlugin(this) != this)
         return;
-    int rx = x - m_rect.left;
-    int cx = Clamp(rx, m_format.left, m_format.right - 1);
-    int cy = Clamp(y - m_rect.top, m_format.top, m_format.bottom - 1);
-    m_pointerRegion = rx < m_format.left ? -1 : rx > m_format.right ? 1 : 0;
-    m_caret = CharFromPos(cx, cy);
+    POINT p = ConfineToTextArea(this, m_format, x, y, &m_pointerRegion);
+    m_caret = CharFromPos(p.x, p.y);
     if (m_focused)
         PutCaret();
     Redraw();
@@ -661,9 +646,7 @@ void DUAPI duEdit::OnMouseLUp(int, int)
 {
     if (!m_capturing)
         return;
-    KillPluginTimer(this, m_timerId);
-    if (GetCapturePlugin(this) == this)
-        ReleasePluginCapture(this);
+    EndMouseSelection(this, m_timerId);
     m_capturing = 0;
 }
 
@@ -677,17 +660,7 @@ void DUAPI duEdit::OnMouseDbClick(int, int)
     Redraw();
 }
 
-int DUAPI duEdit::OnSetCursor()
-{
-    POINT p;
-    RECT window;
-    GetCursorPos(&p);
-    GetWindowRect(m_hwnd, &window);
-    p.x -= window.left + m_rect.left;
-    p.y -= window.top + m_rect.top;
-    ::SetCursor(LoadCursorW(nullptr, PtInRect(&m_format, p) ? IDC_IBEAM : IDC_ARROW));
-    return 1;
-}
+int DUAPI duEdit::OnSetCursor() { return SetTextCursor(this, m_format); }
 
 int DUAPI duEdit::OnSetFocus(duPlugin*)
 {

@@ -43,6 +43,36 @@ duListBoxItem* duItemArray::Insert(int index)
     return raw;
 }
 
+LPCWSTR duItemArray::GetText(int index, TextField field) const
+{
+    duListBoxItem* item = At(index);
+    return item ? (item->*field).c_str() : nullptr;
+}
+
+int duItemArray::SetText(int index, TextField field, LPCWSTR text)
+{
+    duListBoxItem* item = At(index);
+    if (!item)
+        return 0;
+    item->*field = text ? text : L"";
+    return 1;
+}
+
+int duItemArray::GetInt(int index, IntField field, int fallback) const
+{
+    duListBoxItem* item = At(index);
+    return item ? item->*field : fallback;
+}
+
+int duItemArray::SetInt(int index, IntField field, int v)
+{
+    duListBoxItem* item = At(index);
+    if (!item)
+        return 0;
+    item->*field = v;
+    return 1;
+}
+
 bool duItemArray::Delete(int index)
 {
     if (!At(index))
@@ -149,50 +179,10 @@ void DUAPI duListBox::ResetContent()
     RefreshScroll();
 }
 
-LPCWSTR DUAPI duListBox::GetItemText(int index)
-{
-    duListBoxItem* item = m_items.At(index);
-    return item ? item->text.c_str() : nullptr;
-}
-
-int DUAPI duListBox::SetItemText(int index, LPCWSTR text)
-{
-    duListBoxItem* item = m_items.At(index);
-    if (!item)
-        return 0;
-    item->text = text ? text : L"";
-    return 1;
-}
-
-LPCWSTR DUAPI duListBox::GetItemIcon(int index)
-{
-    duListBoxItem* item = m_items.At(index);
-    return item ? item->icon.c_str() : nullptr;
-}
-
-int DUAPI duListBox::SetItemIcon(int index, LPCWSTR icon)
-{
-    duListBoxItem* item = m_items.At(index);
-    if (!item)
-        return 0;
-    item->icon = icon ? icon : L"";
-    return 1;
-}
-
-int duListBox::GetIconField(int index, int duListBoxItem::*field, int fallback)
-{
-    duListBoxItem* item = m_items.At(index);
-    return item ? item->*field : fallback;
-}
-
-int duListBox::SetIconField(int index, int duListBoxItem::*field, int v)
-{
-    duListBoxItem* item = m_items.At(index);
-    if (!item)
-        return 0;
-    item->*field = v;
-    return 1;
-}
+LPCWSTR DUAPI duListBox::GetItemText(int i) { return m_items.GetText(i, &duListBoxItem::text); }
+int DUAPI duListBox::SetItemText(int i, LPCWSTR t) { return m_items.SetText(i, &duListBoxItem::text, t); }
+LPCWSTR DUAPI duListBox::GetItemIcon(int i) { return m_items.GetText(i, &duListBoxItem::icon); }
+int DUAPI duListBox::SetItemIcon(int i, LPCWSTR t) { return m_items.SetText(i, &duListBoxItem::icon, t); }
 
 int duListBox::GetDefaultIcon(int which) const
 {
@@ -200,25 +190,25 @@ int duListBox::GetDefaultIcon(int which) const
     return which >= 0 && which < 4 ? values[which] : 0;
 }
 
-int DUAPI duListBox::GetItemIconX(int i) { return GetIconField(i, &duListBoxItem::iconX, m_itemIconX); }
-int DUAPI duListBox::SetItemIconX(int i, int v) { return SetIconField(i, &duListBoxItem::iconX, v); }
-int DUAPI duListBox::GetItemIconY(int i) { return GetIconField(i, &duListBoxItem::iconY, m_itemIconY); }
-int DUAPI duListBox::SetItemIconY(int i, int v) { return SetIconField(i, &duListBoxItem::iconY, v); }
+int DUAPI duListBox::GetItemIconX(int i) { return m_items.GetInt(i, &duListBoxItem::iconX, m_itemIconX); }
+int DUAPI duListBox::SetItemIconX(int i, int v) { return m_items.SetInt(i, &duListBoxItem::iconX, v); }
+int DUAPI duListBox::GetItemIconY(int i) { return m_items.GetInt(i, &duListBoxItem::iconY, m_itemIconY); }
+int DUAPI duListBox::SetItemIconY(int i, int v) { return m_items.SetInt(i, &duListBoxItem::iconY, v); }
 int DUAPI duListBox::GetItemIconWidth(int i)
 {
-    return GetIconField(i, &duListBoxItem::iconWidth, m_itemIconWidth);
+    return m_items.GetInt(i, &duListBoxItem::iconWidth, m_itemIconWidth);
 }
-int DUAPI duListBox::SetItemIconWidth(int i, int v) { return SetIconField(i, &duListBoxItem::iconWidth, v); }
+int DUAPI duListBox::SetItemIconWidth(int i, int v) { return m_items.SetInt(i, &duListBoxItem::iconWidth, v); }
 int DUAPI duListBox::GetItemIconHeight(int i)
 {
-    return GetIconField(i, &duListBoxItem::iconHeight, m_itemIconHeight);
+    return m_items.GetInt(i, &duListBoxItem::iconHeight, m_itemIconHeight);
 }
 int DUAPI duListBox::SetItemIconHeight(int i, int v)
 {
-    return SetIconField(i, &duListBoxItem::iconHeight, v);
+    return m_items.SetInt(i, &duListBoxItem::iconHeight, v);
 }
 
-int DUAPI duListBox::IsItemDisable(int index) { return GetIconField(index, &duListBoxItem::disabled, 0); }
+int DUAPI duListBox::IsItemDisable(int index) { return m_items.GetInt(index, &duListBoxItem::disabled, 0); }
 
 int DUAPI duListBox::SetItemDisable(int index, int v)
 {

@@ -76,15 +76,7 @@ void DUAPI duListBoxEx::RefreshLayout()
 
 void DUAPI duListBoxEx::Resize(const RECT* frame)
 {
-    if (m_parent) {
-        RECT f;
-        if (frame)
-            f = *frame;
-        else
-            m_parent->GetRect(&f);
-        ComputeAnchorRect(m_left, m_top, m_right, m_bottom, m_horzAnchor, m_vertAnchor, m_width,
-                          m_height, &f, &m_rect);
-    }
+    PlaceInParent(frame);
     duScroll* bar = ScrollBar();
     if (!bar) {
         for (duPlugin* c = m_firstChild; c; c = c->GetNextSibling())

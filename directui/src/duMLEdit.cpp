@@ -11,7 +11,6 @@
 namespace {
 
 const int kLimit = 65534;
-const int kAutoScrollMs = 100;
 
 bool KeyHeld(int key) { return GetKeyState(key) < 0; }
 
@@ -372,16 +371,7 @@ void duMLEdit::PutCaret()
     host->SetCaretPos(m_rect.left + p.x, m_rect.top + p.y);
 }
 
-void duMLEdit::Redraw()
-{
-    duWindowHost* host = GetWindowHost(m_hwnd);
-    bool caret = host && m_ownsCaret;
-    if (caret)
-        host->HideCaret();
-    RedrawPlugin(this, 0);
-    if (caret && IsPluginAlive(this))
-        host->ShowCaret();
-}
+void duMLEdit::Redraw() { RedrawHidingCaret(this, m_ownsCaret != 0); }
 
 int duMLEdit::StepBack(int i) const
 {
@@ -637,14 +627,12 @@ int DUAPI duMLEdit::OnHookMessage(HWND, UINT message, WPARAM wParam, LPARAM)
 void DUAPI duMLEdit::OnMouseLDown(int x, int y)
 {
     m_capturing = 1;
-    SetPluginCapture(this);
-    int cx = Clamp(x - m_rect.left, m_format.left, m_format.right - 1);
-    int cy = Clamp(y - m_rect.top, m_format.top, m_format.bottom - 1);
-    m_anchor = m_caret = CharFromPos(cx, cy, nullptr);
+    BeginMouseSelection(this, m_timerId);
+    POINT p = ConfineToTextArea(this, m_format, x, y, nullptr);
+    m_anchor = m_caret = CharFromPos(p.x, p.y, nullptr);
     m_afterWrap = 0;
     ScrollCaret();
     m_pointerRegion = 0;
-    SetPluginTimer(this, m_timerId, kAutoScrollMs);
     if (!m_focused)
         ::SetFocus(m_hwnd);
     Redraw();
@@ -654,11 +642,8 @@ void DUAPI duMLEdit::OnMouseMove(int x, int y)
 {
     if (!m_capturing || GetCapturePlugin(this) != this)
         return;
-    int rx = x - m_rect.left;
-    int cx = Clamp(rx, m_format.left, m_format.right - 1);
-    int cy = Clamp(y - m_rect.top, m_format.top, m_format.bottom - 1);
-    m_pointerRegion = rx < m_format.left ? -1 : rx > m_format.right ? 1 : 0;
-    m_caret = CharFromPos(cx, cy, &m_afterWrap);
+    POINT p = ConfineToTextArea(this, m_format, x, y, &m_pointerRegion);
+    m_caret = CharFromPos(p.x, p.y, &m_afterWrap);
     if (m_focused)
         PutCaret();
     Redraw();
@@ -676,9 +661,7 @@ void DUAPI duMLEdit::OnMouseLUp(int, int)
 {
     if (!m_capturing)
         return;
-    KillPluginTimer(this, m_timerId);
-    if (GetCapturePlugin(this) == this)
-        ReleasePluginCapture(this);
+    EndMouseSelection(this, m_timerId);
     m_capturing = 0;
     Redraw();
 }
@@ -709,17 +692,7 @@ void DUAPI duMLEdit::OnHScroll(int code, int pos)
     }
 }
 
-int DUAPI duMLEdit::OnSetCursor()
-{
-    POINT p;
-    RECT window;
-    GetCursorPos(&p);
-    GetWindowRect(m_hwnd, &window);
-    p.x -= window.left + m_rect.left;
-    p.y -= window.top + m_rect.top;
-    ::SetCursor(LoadCursorW(nullptr, PtInRect(&m_format, p) ? IDC_IBEAM : IDC_ARROW));
-    return 1;
-}
+int DUAPI duMLEdit::OnSetCursor() { return SetTextCursor(this, m_format); }
 
 int DUAPI duMLEdit::OnSetFocus(duPlugin*)
 {

@@ -151,19 +151,24 @@ void DUAPI duPlugin::SetRgn(HRGN region)
     m_region = region;
 }
 
+bool duPlugin::PlaceInParent(const RECT* frame)
+{
+    if (!m_parent)
+        return false;
+    RECT f;
+    if (frame)
+        f = *frame;
+    else
+        m_parent->GetRect(&f);
+    ComputeAnchorRect(m_left, m_top, m_right, m_bottom, m_horzAnchor, m_vertAnchor, m_width,
+                      m_height, &f, &m_rect);
+    return true;
+}
+
 void DUAPI duPlugin::Resize(const RECT* frame)
 {
-    if (m_parent) {
-        RECT f;
-        if (frame)
-            f = *frame;
-        else
-            m_parent->GetRect(&f);
-        ComputeAnchorRect(m_left, m_top, m_right, m_bottom, m_horzAnchor, m_vertAnchor, m_width,
-                          m_height, &f, &m_rect);
-    } else if (m_hwnd) {
+    if (!PlaceInParent(frame) && m_hwnd)
         GetClientRect(m_hwnd, &m_rect);
-    }
     for (duPlugin* c = m_firstChild; c; c = c->GetNextSibling())
         c->Resize(nullptr);
 }

@@ -1,5 +1,8 @@
 #include "duTextRun.h"
 #include "duImage.h"
+#include "duLiveSet.h"
+#include "duPlugin.h"
+#include "duWindowHost.h"
 #include <string.h>
 
 duMeasureDC::duMeasureDC(HWND hwnd, HFONT font)
@@ -124,4 +127,53 @@ bool GetClipboardText(HWND owner, std::wstring* out)
     }
     CloseClipboard();
     return found;
+}
+
+int SetTextCursor(duPlugin* control, const RECT& textArea)
+{
+    POINT p;
+    RECT window, r;
+    GetCursorPos(&p);
+    GetWindowRect(control->GetHwnd(), &window);
+    control->GetRect(&r);
+    p.x -= window.left + r.left;
+    p.y -= window.top + r.top;
+    ::SetCursor(LoadCursorW(nullptr, PtInRect(&textArea, p) ? IDC_IBEAM : IDC_ARROW));
+    return 1;
+}
+
+void RedrawHidingCaret(duPlugin* control, bool ownsCaret)
+{
+    duWindowHost* host = GetWindowHost(control->GetHwnd());
+    bool caret = host && ownsCaret;
+    if (caret)
+        host->HideCaret();
+    RedrawPlugin(control, 0);
+    if (caret && IsPluginAlive(control))
+        host->ShowCaret();
+}
+
+void BeginMouseSelection(duPlugin* control, int timerId)
+{
+    SetPluginCapture(control);
+    SetPluginTimer(control, timerId, 100);
+}
+
+void EndMouseSelection(duPlugin* control, int timerId)
+{
+    KillPluginTimer(control, timerId);
+    if (GetCapturePlugin(control) == control)
+        ReleasePluginCapture(control);
+}
+
+POINT ConfineToTextArea(duPlugin* control, const RECT& area, int x, int y, int* region)
+{
+    RECT r;
+    control->GetRect(&r);
+    POINT p = {x - r.left, y - r.top};
+    if (region)
+        *region = p.x < area.left ? -1 : p.x > area.right ? 1 : 0;
+    p.x = p.x < area.left ? area.left : p.x > area.right - 1 ? area.right - 1 : p.x;
+    p.y = p.y < area.top ? area.top : p.y > area.bottom - 1 ? area.bottom - 1 : p.y;
+    return p;
 }

@@ -318,9 +318,11 @@ TEST_F(EditTest, SpinStepsFromItsStoredValue)
     w.Click(u.x, u.y);
     EXPECT_STREQ(L"6", sp->GetText());
     ASSERT_EQ(1, Count(DUM_SPINCHANGE));
-    for (const auto& n : w.notes)
-        if (n.code == DUM_SPINCHANGE)
+    for (const auto& n : w.notes) {
+        if (n.code == DUM_SPINCHANGE) {
             EXPECT_EQ(6, n.wParam);
+        }
+    }
 
     SetPluginFocus(sp, 1);
     SendKeys(w.hwnd(), L"{^+E}{H}{+E}42x");

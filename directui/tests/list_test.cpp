@@ -150,6 +150,23 @@ TEST(ListBoxTest, HotRowSelectionAndKeys)
     EXPECT_EQ(0, Count(w, DUM_LBSELCHANGED)) << "keys raise nothing";
 }
 
+TEST(ListBoxTest, HandlerThatDeletesTheList)
+{
+    WindowFixture w(ListSkin(L""), {}, L"w");
+    duListBox* list = static_cast<duListBox*>(w.Find(L"list"));
+    Fill(list, 3);
+    w.onNotify = [](duPlugin* c, const DUNOTIFY& n) {
+        if (n.code == DUM_LBSELCHANGED)
+            DeletePlugin(c);
+        return 0;
+    };
+    POINT p = RowPoint(list, 1);
+    w.Click(p.x, p.y);
+    w.onNotify = nullptr;
+    EXPECT_FALSE(IsPluginAlive(list));
+    w.Move(p.x, p.y + 20);
+}
+
 TEST(ListBoxTest, HotRowFadesInStepsOfTen)
 {
     duListBox::SetFadePeriod(1);
@@ -394,6 +411,26 @@ TEST_F(ComboTest, HandlerThatDeletesTheComboBox)
     EXPECT_FALSE(IsPluginAlive(combo));
     EXPECT_FALSE(DropDownExists());
     w.onNotify = nullptr;
+}
+
+TEST_F(ComboTest, HandlerThatDestroysTheDropDownWindow)
+{
+    WindowFixture w(ComboSkin(200, kDropList), {}, L"w");
+    duComboBox* combo = static_cast<duComboBox*>(w.Find(L"combo"));
+    combo->AddItem(L"a", nullptr);
+    w.onNotify = [](duPlugin* c, const DUNOTIFY& n) {
+        if (n.code == DUM_COMBOSELCHANGE)
+            DestroyWindow(static_cast<duComboBox*>(c)->GetDropDown());
+        return 0;
+    };
+    PostToDropDown(w, combo, WM_MOUSEMOVE, 30, 12);
+    PostToDropDown(w, combo, WM_LBUTTONDOWN, 30, 12);
+    Open(w, combo);
+    w.onNotify = nullptr;
+    EXPECT_FALSE(DropDownExists());
+    EXPECT_EQ(nullptr, combo->GetDropDown());
+    EXPECT_EQ(0, combo->GetCurSel());
+    EXPECT_EQ(DU_STATE_NORMAL, combo->GetStoredState());
 }
 
 TEST_F(ComboTest, OwnerWindowDestroyedWhileOpen)
