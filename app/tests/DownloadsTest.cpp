@@ -129,6 +129,101 @@ TEST_F(ListTest, EveryStateTransitionAndItsButtonText)
     }
 }
 
+// Filling: one header before each non-empty group (to install, upgrade, installed), entries in
+// catalogue order within their group, categories from either table, the installed version
+// from the device text.
+TEST_F(ListTest, FillGroupsTheEntriesUnderTheirHeaders)
+{
+    ListHostWindow host;
+    Entries entries;
+    entries.Add(NewEntry("i1", "http://127.0.0.1:1/p/i1.bin", "", CONFIGITEM_STATE_CURRENT));
+    entries.Add(NewEntry("n1", "http://127.0.0.1:1/p/n1.bin", "", CONFIGITEM_STATE_INSTALL));
+    entries.Add(NewEntry("u1", "http://127.0.0.1:1/p/u1.bin", "", CONFIGITEM_STATE_UPGRADE));
+    entries.Add(NewEntry("n2", "http://127.0.0.1:1/p/n2.bin", "", 5));
+    entries.all[1]->Part = "显示卡";
+    entries.all[2]->Part = "蓝牙模块";
+    entries.all[3]->Part = "不在表中";
+    entries.all[2]->DeviceInfo = "设备甲|2.0.1";
+    EXPECT_EQ(host.list.FillDriverList(entries.all), 1);
+    struct Row {
+        int entryState;
+        const char* id;
+        int state;
+        int category;
+    } rows[] = {
+        {HEADER_TO_INSTALL, "", ITEM_INSTALLED, 10}, {CONFIGITEM_STATE_INSTALL, "n1", ITEM_TO_DOWNLOAD, 1},
+        {5, "n2", ITEM_TO_DOWNLOAD, 10},             {HEADER_UPGRADE, "", ITEM_INSTALLED, 10},
+        {CONFIGITEM_STATE_UPGRADE, "u1", ITEM_TO_DOWNLOAD, 5}, {HEADER_INSTALLED, "", ITEM_INSTALLED, 10},
+        {CONFIGITEM_STATE_CURRENT, "i1", ITEM_INSTALLED, 2},
+    };
+    ASSERT_EQ(host.list.GetCount(), 7);
+    for (int row = 0; row < 7; ++row) {
+        DriverListItem* item = host.list.GetItem(row);
+        EXPECT_EQ(item->entryState, rows[row].entryState) << row;
+        EXPECT_STREQ(item->id, rows[row].id) << row;
+        EXPECT_EQ(item->state, rows[row].state) << row;
+        EXPECT_EQ(item->category, rows[row].category) << row;
+        EXPECT_EQ(item->included, item->IsHeader() ? 0 : 1) << row;
+    }
+    EXPECT_STREQ(host.list.GetItem(4)->deviceName, "设备甲");
+    EXPECT_STREQ(host.list.GetItem(4)->installedVersion, "2.0.1");
+    int count = 0, upgrades = 0, toInstall = 0;
+    host.list.GetStateCounts(&count, &upgrades, &toInstall);
+    EXPECT_EQ(count, 4);
+    EXPECT_EQ(upgrades, 1);
+    EXPECT_EQ(toInstall, 2);
+    host.list.GetItem(4)->state = ITEM_INSTALL_COMPLETE;
+    host.list.RecountStates();
+    host.list.GetStateCounts(&count, &upgrades, &toInstall);
+    EXPECT_EQ(upgrades, 0);
+    EXPECT_EQ(toInstall, 2);
+
+    ListHostWindow empty;
+    EXPECT_EQ(empty.list.FillDriverList(std::vector<tagCONFIGITEM*>()), 0);
+    EXPECT_TRUE(empty.list.IsEmptyNoteShown());
+    EXPECT_EQ(empty.list.GetCount(), 0);
+}
+
+// Clicks: the row's button (80 px wide, ending 30 px from the right edge) and the ignore link
+// left of it, which is not offered while the batch download runs or for installed entries.
+TEST_F(ListTest, ClicksOnTheButtonAndTheIgnoreLink)
+{
+    struct Case {
+        const char* name;
+        int x;  // from the row's right edge
+        int workflow;
+        int included;
+        int state;
+        int includedAfter;
+        int stateAfter;
+    } cases[] = {
+        {"the button", 70, 2, 1, ITEM_DOWNLOADING, 1, ITEM_STOPPING},
+        {"the button of an ignored row", 70, 2, 0, ITEM_DOWNLOADING, 0, ITEM_DOWNLOADING},
+        {"beside the button", 20, 2, 1, ITEM_DOWNLOADING, 1, ITEM_DOWNLOADING},
+        {"the ignore link", 150, 2, 1, ITEM_TO_DOWNLOAD, 0, ITEM_TO_DOWNLOAD},
+        {"the ignore link again", 150, 2, 0, ITEM_TO_DOWNLOAD, 1, ITEM_TO_DOWNLOAD},
+        {"the ignore link while the batch runs", 150, 3, 1, ITEM_TO_DOWNLOAD, 1, ITEM_TO_DOWNLOAD},
+    };
+    for (const Case& c : cases) {
+        ListHostWindow host;
+        host.workflowState = c.workflow;
+        Entries entries;
+        Fill(host, entries, {"http://127.0.0.1:1/p/click.bin"});
+        DriverListItem* item = host.list.GetItem(1);
+        item->included = c.included;
+        item->state = (BYTE)c.state;
+        item->taskId = 0x7400001;
+        AddTask(item->taskId, 1, 1);
+        CRect row;
+        host.list.GetItemRect(1, &row);
+        host.list.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(row.right - c.x, row.top + row.Height() / 2));
+        EXPECT_EQ(item->included, c.includedAfter) << c.name;
+        EXPECT_EQ(item->state, c.stateAfter) << c.name;
+        PumpUntil(10000, [&] { return item->state != ITEM_STOPPING; });
+        CGlobalData::Instance()->DeleteDriverTask(0x7400001);
+    }
+}
+
 TEST_F(ListTest, ButtonTextsOfTheOfflineRunMode)
 {
     ListHostWindow host;

@@ -130,6 +130,14 @@ std::vector<std::pair<UINT, int> > ListCodes(ListHostWindow& host)
 
 typedef std::vector<std::pair<UINT, int> > Codes;
 
+int CountLines(const std::string& text, const std::string& part)
+{
+    int n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++n;
+    return n;
+}
+
 TEST(SetupWait, CatalogueTimeOutsAreHeldToASaneRange)
 {
     struct Case {
@@ -242,6 +250,31 @@ TEST_F(InstallerTest, WaitsForTheProcessTheSetupStarted)
     Install(host, {1});
     EXPECT_EQ(ListCodes(host), Codes({{710, 1}, {700, 1}}));
     EXPECT_NE(ReadBytes(infLog).find("child-done"), std::string::npos) << "the report came before the child ended";
+}
+
+// A row that completes its own download while a batch install still has it to do is left to
+// the batch: the automatic install does not start a second worker on it.
+TEST_F(InstallerTest, AutomaticInstallLeavesRowsTheBatchHolds)
+{
+    SetEnvironmentVariableA("DRIVERINSTALL_CHILD_MS", "1500");
+    ListHostWindow host;
+    host.list.SetAutoInstallDelay(100);
+    Prepare(host, {
+        {"slow", "L\\drv.inf", "", Fixture("SignedSetup.exe"), "", 0},
+        {"held", "M\\drv.inf", "", Fixture("SignedSetup.exe"), "", 0},
+    });
+    host.onWorkerNotify = [&](WPARAM code, LPARAM lParam) {
+        if (code != NOTIFY_INSTALL_PROGRESS || LOWORD(lParam) != 0)
+            return;
+        // Row 2 completes a download started from its button while the batch works on row 1.
+        AddTask(0x7500001, 2, 0);
+        host.list.OnDownloadStatus(0x7500001, DOWNLOAD_CODE_COMPLETE, NULL);
+    };
+    Install(host, {1, 2});
+    EXPECT_EQ(ListCodes(host), Codes({{710, 1}, {700, 1}, {710, 2}, {700, 2}}));
+    for (size_t i = 0; i < host.list.notes.size(); ++i)
+        EXPECT_NE(host.list.notes[i].wParam, (WPARAM)NOTIFY_INSTALL_PROGRESS) << "a second worker ran";
+    EXPECT_EQ(CountLines(ReadBytes(infLog), "switch=/i"), 2);
 }
 
 // A stop during the second of three items: the second is finished, the third is not taken.
