@@ -104,6 +104,7 @@ private:
     std::set<duPlugin*> m_hooks;
     std::map<std::wstring, duPlugin*> m_names;
     int m_inSizeMove;
+    POINT m_surfaceOrigin;  // window point at the top-left of the surface being painted
     // Application handlers run inside our routing and may destroy the window; the host is
     // freed only when the outermost routing call returns.
     int m_routeDepth;

@@ -10,6 +10,7 @@
 #include "duListBoxEx.h"
 #include "duMLEdit.h"
 #include "duPlugin.h"
+#include "duFlash.h"
 #include "duGifCtrl.h"
 #include "duHwndObj.h"
 #include "duLEDTimer.h"
@@ -72,7 +73,7 @@ const PluginTypeEntry kPluginTypes[] = {
     {L"listctrl", L"duListCtrl", nullptr},
     {L"treelistctrl", L"duTreeListCtrl", nullptr},
     {L"treelistitem", L"duTreeListItem", nullptr},
-    {L"flash", L"duFlash", nullptr},
+    {L"flash", L"duFlash", Make<duFlash>},
     {L"animation", L"duAnimation", Make<duAnimation>},
     {L"gridlayout", L"duGridLayout", Make<duGridLayout>},
     {L"pie", L"duPie", Make<duPie>},

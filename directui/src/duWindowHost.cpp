@@ -81,6 +81,8 @@ duWindowHost::duWindowHost(duWindowManager* manager)
       m_backBuffer(nullptr), m_caretBitmap(nullptr), m_caretTimer(NewTimerId()), m_caretX(0),
       m_caretY(0), m_caretShown(0), m_inSizeMove(0), m_routeDepth(0), m_destroyed(false)
 {
+    m_surfaceOrigin.x = m_surfaceOrigin.y = 0;
+
 }
 
 duWindowHost::~duWindowHost() {}
@@ -966,10 +968,14 @@ void duWindowHost::PaintPlugin(HDC dc, duPlugin* control, const RECT* clip)
         return;
     RECT r;
     control->GetRect(&r);
-    HRGN region = CreateRectRgnIndirect(clip);
+    // Window coordinates less the origin of the surface being painted (a partial repaint
+    // paints into a bitmap of the dirty area only).
+    RECT device = *clip;
+    OffsetRect(&device, -m_surfaceOrigin.x, -m_surfaceOrigin.y);
+    HRGN region = CreateRectRgnIndirect(&device);
     SelectClipRgn(dc, region);
     POINT old;
-    SetViewportOrgEx(dc, r.left, r.top, &old);
+    SetViewportOrgEx(dc, r.left - m_surfaceOrigin.x, r.top - m_surfaceOrigin.y, &old);
     control->DrawObject(dc);
     SetViewportOrgEx(dc, old.x, old.y, nullptr);
     SelectClipRgn(dc, nullptr);
@@ -1042,7 +1048,10 @@ int duWindowHost::RedrawPlugin(duPlugin* control)
         return 0;
     RECT client;
     GetClientRect(m_hwnd, &client);
-    int w = RectWidth(client), h = RectHeight(client);
+    if (!IntersectRect(&v, &v, &client))
+        return 0;
+    // The cost follows the dirty area: compose only it, at its own origin.
+    int w = RectWidth(v), h = RectHeight(v);
     BYTE* bits = nullptr;
     HBITMAP composed = CreateClientDib(w, h, &bits);
     if (!composed)
@@ -1050,10 +1059,13 @@ int duWindowHost::RedrawPlugin(duPlugin* control)
     HDC window = GetDC(m_hwnd);
     HDC memory = CreateCompatibleDC(window);
     HGDIOBJ old = SelectObject(memory, composed);
+    m_surfaceOrigin.x = v.left;
+    m_surfaceOrigin.y = v.top;
     PaintBelow(memory, control, &v);
     if (IsPluginShown(control))
         PaintPlugin(memory, control, &v);
     PaintAbove(memory, control, &v);
+    m_surfaceOrigin.x = m_surfaceOrigin.y = 0;
     int presented = 0;
     if (IsLayered()) {
         if (m_backBuffer) {
@@ -1061,8 +1073,7 @@ int duWindowHost::RedrawPlugin(duPlugin* control)
             HGDIOBJ oldBack = SelectObject(back, m_backBuffer);
             ClearRect(back, &v);
             BLENDFUNCTION blend = {AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
-            AlphaBlend(back, v.left, v.top, RectWidth(v), RectHeight(v), memory, v.left, v.top,
-                       RectWidth(v), RectHeight(v), blend);
+            AlphaBlend(back, v.left, v.top, w, h, memory, 0, 0, w, h, blend);
             Present(window, back);
             SelectObject(back, oldBack);
             DeleteDC(back);
@@ -1070,7 +1081,7 @@ int duWindowHost::RedrawPlugin(duPlugin* control)
         }
     } else {
         ::HideCaret(m_hwnd);
-        BitBlt(window, v.left, v.top, RectWidth(v), RectHeight(v), memory, v.left, v.top, SRCCOPY);
+        BitBlt(window, v.left, v.top, w, h, memory, 0, 0, SRCCOPY);
         ::ShowCaret(m_hwnd);
         presented = 1;
     }
