@@ -413,7 +413,9 @@ TEST_F(SuiteResponseLog, GivenPathsAreTakenFromTheCurrentFolderOrRefused) {
         controller.m_folder = home;
         EXPECT_EQ(r.written.empty() ? 0 : 1, controller.WriteResponseLog(1)) << r.name;
         EXPECT_EQ(r.written.empty() ? 1 : 0, RunState().responseFailed) << r.name;
-        if (!r.written.empty()) EXPECT_EQ(L"0", Ini(r.written, L"ResponseResult", L"ResultCode")) << r.name;
+        if (!r.written.empty()) {
+            EXPECT_EQ(L"0", Ini(r.written, L"ResponseResult", L"ResultCode")) << r.name;
+        }
         DeleteFileW(r.written.c_str());
     }
     EXPECT_FALSE(Exists(std::wstring(windows) + L"\\" + bare));
