@@ -17,9 +17,8 @@ const wchar_t kNoNetwork[] = L"网络不通，请检查网络";
 const wchar_t kInstallProperty[] = L"OrsenaHomeInstall";
 
 bool SuiteInstalled() {
-    std::wstring dir;
-    return ReadRegistryString(L"HKEY_CURRENT_USER", L"Software\\Orsena\\OrsenaHome", L"InstallDir", dir) &&
-           !dir.empty();
+    std::wstring folder;
+    return ReadSuiteInstallDir(folder) != 0;
 }
 
 void StartThread(LPTHREAD_START_ROUTINE proc, void* window) {
@@ -32,6 +31,20 @@ void StartThread(LPTHREAD_START_ROUTINE proc, void* window) {
 }
 
 }  // namespace
+
+void JoinMessageLoop(ATL::CMessageFilter* filter, ATL::CIdleHandler* idle) {
+    if (ATL::CMessageLoop* loop = _Module.GetMessageLoop()) {
+        loop->AddMessageFilter(filter);
+        loop->AddIdleHandler(idle);
+    }
+}
+
+void LeaveMessageLoop(ATL::CMessageFilter* filter, ATL::CIdleHandler* idle) {
+    if (ATL::CMessageLoop* loop = _Module.GetMessageLoop()) {
+        loop->RemoveMessageFilter(filter);
+        loop->RemoveIdleHandler(idle);
+    }
+}
 
 WindowSeams& Seams() {
     static WindowSeams seams;
@@ -50,7 +63,6 @@ duWindowManager* CreateSkinManager() {
     return manager;
 }
 
-// Asks with the confirmation dialog over the active window; 2 confirms the cancellation.
 int AskCancelOver(duWindowManager* manager, MessageBoxWnd*& last) {
     if (Seams().confirmCancel) return Seams().confirmCancel(manager, GetActiveWindow());
     last = new MessageBoxWnd;  // kept, as the last confirmation shown
@@ -66,10 +78,7 @@ BOOL CMainDlg::PreTranslateMessage(MSG* pMsg) {
 
 LRESULT CMainDlg::OnCreate(UINT, WPARAM, LPARAM, BOOL&) {
     m_manager = CreateSkinManager();
-    if (ATL::CMessageLoop* loop = _Module.GetMessageLoop()) {
-        loop->AddMessageFilter(this);
-        loop->AddIdleHandler(this);
-    }
+    JoinMessageLoop(this, this);
     SetMenu(NULL);
     if (m_manager == NULL) return -1;
     if (SuiteInstalled()) {
@@ -87,10 +96,7 @@ LRESULT CMainDlg::OnCreate(UINT, WPARAM, LPARAM, BOOL&) {
 }
 
 LRESULT CMainDlg::OnDestroy(UINT, WPARAM, LPARAM, BOOL&) {
-    if (ATL::CMessageLoop* loop = _Module.GetMessageLoop()) {
-        loop->RemoveMessageFilter(this);
-        loop->RemoveIdleHandler(this);
-    }
+    LeaveMessageLoop(this, this);
     RemoveProp(kInstallProperty);
     if (m_relay != NULL) ::DestroyWindow(m_relay);
     m_relay = NULL;

@@ -6,8 +6,6 @@
 #include "SuiteState.h"
 #include "SystemRoutines.h"
 
-int AskCancelOver(duWindowManager* manager, MessageBoxWnd*& last);
-
 CResetupInstall::CResetupInstall() : m_view(m_controller) { m_controller.SetView(&m_view); }
 
 BOOL CResetupInstall::PreTranslateMessage(MSG* pMsg) {
@@ -15,10 +13,7 @@ BOOL CResetupInstall::PreTranslateMessage(MSG* pMsg) {
 }
 
 LRESULT CResetupInstall::OnCreate(UINT, WPARAM, LPARAM, BOOL&) {
-    if (ATL::CMessageLoop* loop = _Module.GetMessageLoop()) {
-        loop->AddMessageFilter(this);
-        loop->AddIdleHandler(this);
-    }
+    JoinMessageLoop(this, this);
     SetMenu(NULL);
     AttachWindow(m_manager, m_hWnd, L"setup_window");
     m_controller.Init(m_hWnd);
@@ -32,10 +27,7 @@ LRESULT CResetupInstall::OnCreate(UINT, WPARAM, LPARAM, BOOL&) {
 }
 
 LRESULT CResetupInstall::OnDestroy(UINT, WPARAM, LPARAM, BOOL&) {
-    if (ATL::CMessageLoop* loop = _Module.GetMessageLoop()) {
-        loop->RemoveMessageFilter(this);
-        loop->RemoveIdleHandler(this);
-    }
+    LeaveMessageLoop(this, this);
     RemoveProp(L"OrsenaHomeInstall");
     PostQuitMessage(RunState().exitCode);
     return 0;

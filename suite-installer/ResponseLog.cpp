@@ -35,12 +35,7 @@ std::wstring ResponseTarget(std::wstring& markFile) {
     const std::wstring& given = RunState().responseFilePath;
     if (given.size() < 2) {
         std::wstring folder;
-        if (!ReadRegistryString(L"HKEY_CURRENT_USER", L"Software\\Orsena\\OrsenaHome", L"InstallDir", folder) ||
-            folder.empty()) {
-            folder = GetEnvironmentText(L"PROGRAMFILES(x86)");
-            if (folder.empty()) folder = GetEnvironmentText(L"PROGRAMFILES");
-            folder += L"\\Orsena\\";
-        }
+        if (!ReadSuiteInstallDir(folder)) folder = ProgramFilesFolder() + L"\\Orsena\\";
         if (folder.back() != L'\\') folder += L'\\';
         markFile = WritableFile(folder + L"Orsena Home\\setup.log");
         return markFile;

@@ -96,18 +96,19 @@ CSetupController::~CSetupController() {
 
 CSetupController* CSetupController::Current() { return g_current; }
 
+int ReadSuiteInstallDir(std::wstring& folder) {
+    return ReadRegistryString(L"HKEY_CURRENT_USER", L"Software\\Orsena\\OrsenaHome", L"InstallDir", folder) &&
+           !folder.empty();
+}
+
+std::wstring ProgramFilesFolder() {
+    std::wstring folder = GetEnvironmentText(L"PROGRAMFILES(x86)");
+    return folder.empty() ? GetEnvironmentText(L"PROGRAMFILES") : folder;
+}
+
 void CSetupController::Init(HWND window) {
     m_window = window;
-    std::wstring dir;
-    // An empty value is no folder: it would put the suite beside the current folder.
-    if (ReadRegistryString(L"HKEY_CURRENT_USER", L"Software\\Orsena\\OrsenaHome", L"InstallDir", dir) &&
-        !dir.empty()) {
-        m_folder = dir;
-        return;
-    }
-    std::wstring base = GetEnvironmentText(L"PROGRAMFILES(x86)");
-    if (base.empty()) base = GetEnvironmentText(L"PROGRAMFILES");
-    m_folder = base + L"\\Orsena";
+    if (!ReadSuiteInstallDir(m_folder)) m_folder = ProgramFilesFolder() + L"\\Orsena";
 }
 
 int CSetupController::SetupPage(int page) {
@@ -271,12 +272,7 @@ std::wstring CSetupController::SuiteProgram(int separator, LPCWSTR file) const {
 
 int CSetupController::StartBackup() {
     std::wstring folder;
-    if (!ReadRegistryString(L"HKEY_CURRENT_USER", L"Software\\Orsena\\OrsenaHome", L"InstallDir", folder) ||
-        folder.empty()) {
-        folder = GetEnvironmentText(L"PROGRAMFILES(x86)");
-        if (folder.empty()) folder = GetEnvironmentText(L"PROGRAMFILES");
-        folder += L"\\Orsena\\";
-    }
+    if (!ReadSuiteInstallDir(folder)) folder = ProgramFilesFolder() + L"\\Orsena\\";
     if (!IsInsideProgramFiles(folder.c_str())) return 0;
     return RunCommand((L"\"" + folder + L"Orsena Home\\BackUP.exe\"").c_str(), L"", 1);
 }

@@ -48,6 +48,12 @@ ISetupHost& SystemSetupHost();
 void SetDownloadEvent();
 ISetupView& NoSetupView();
 
+// The installed suite's folder, the user's "InstallDir"; 0 when it is not there or empty (an
+// empty folder would put files beside the current folder).
+int ReadSuiteInstallDir(std::wstring& folder);
+// The 32-bit program-files folder, as the installer's environment names it.
+std::wstring ProgramFilesFolder();
+
 // The suite's own sub-folder "orsena home\" of an installation folder, with its backslash.
 std::wstring SuiteHomeFolder(const std::wstring& folder);
 

@@ -60,6 +60,15 @@ struct WindowSeams {
 };
 WindowSeams& Seams();
 
+// A frame's place among the message filters and idle handlers of its thread's loop (there is
+// no loop when tests drive a frame).
+void JoinMessageLoop(ATL::CMessageFilter* filter, ATL::CIdleHandler* idle);
+void LeaveMessageLoop(ATL::CMessageFilter* filter, ATL::CIdleHandler* idle);
+
+// The cancel confirmation over the active window, kept in `last`; 2 confirms the cancellation.
+class MessageBoxWnd;
+int AskCancelOver(duWindowManager* manager, MessageBoxWnd*& last);
+
 // The skin archive among the program's resources, as a window manager; null without one.
 duWindowManager* CreateSkinManager();
 
