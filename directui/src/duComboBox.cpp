@@ -114,11 +114,10 @@ LRESULT CALLBACK DropDownProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
     case WM_DUNOTIFY: {
         duPlugin* control = reinterpret_cast<duPlugin*>(wParam);
         const DUNOTIFY* note = reinterpret_cast<const DUNOTIFY*>(lParam);
-        if (!IsPluginAlive(control) || !note || note->code != DUM_LBSELCHANGED ||
-            !SameText(control->GetName(), combo->GetListBoxName()))
+        duListBox* list = DropDownList(hwnd, combo);
+        if (!list || control != list || !note || note->code != DUM_LBSELCHANGED)
             break;
         int chosen = note->lParam;
-        duListBox* list = static_cast<duListBox*>(control);
         std::wstring text = list->GetItemText(chosen) ? list->GetItemText(chosen) : L"";
         combo->m_curSel = chosen;
         combo->SetText(text.c_str());
