@@ -38,6 +38,7 @@ public:
     const std::wstring& GetLastEventArguments() const { return m_lastArguments; }
 
 private:
+    HRESULT CallByName(LPCWSTR member, WORD flags, LPCWSTR text, VARIANT* result);
     bool Request(const std::wstring& xml, std::wstring* answer);
     void LoadFile();
     bool PutText(LPCWSTR property, LPCWSTR value);

@@ -86,12 +86,12 @@ private:
 // The bar of that name in the control's window, or null when there is none of that class.
 duScroll* FindScrollBar(duPlugin* owner, LPCWSTR name);
 
-// Shows, hides and sizes a view's two bars for a content size (both bars must exist) and
-// answers the view origin their positions give.
+// Shows, hides and sizes a view's two named bars for a content size and answers the view
+// origin their positions give; 0, changing nothing, when either bar is missing.
 struct duScrollBarsState {
     int horzShown;
     int vertShown;
     POINT origin;
 };
-void LayoutScrollBars(duPlugin* owner, duScroll* vert, duScroll* horz, SIZE content,
-                      duScrollBarsState* state);
+int LayoutScrollBars(duPlugin* owner, LPCWSTR vertName, LPCWSTR horzName, SIZE content,
+                     duScrollBarsState* state);

@@ -396,42 +396,39 @@ void DUAPI duFlash::Resize(const RECT* frame)
     }
 }
 
-bool duFlash::PutText(LPCWSTR property, LPCWSTR value)
+// One call of the player's dispatch interface by member name, with at most one text.
+HRESULT duFlash::CallByName(LPCWSTR member, WORD flags, LPCWSTR text, VARIANT* result)
 {
+    if (result)
+        VariantInit(result);
     if (!m_flash)
-        return false;
-    LPOLESTR names[] = {const_cast<LPOLESTR>(property)};
+        return E_POINTER;
+    LPOLESTR names[] = {const_cast<LPOLESTR>(member)};
     DISPID id;
-    if (FAILED(m_flash->GetIDsOfNames(IID_NULL, names, 1, LOCALE_SYSTEM_DEFAULT, &id)))
-        return false;
+    HRESULT hr = m_flash->GetIDsOfNames(IID_NULL, names, 1, LOCALE_SYSTEM_DEFAULT, &id);
+    if (FAILED(hr))
+        return hr;
     VARIANT arg;
     arg.vt = VT_BSTR;
-    arg.bstrVal = SysAllocString(value ? value : L"");
+    arg.bstrVal = text ? SysAllocString(text) : nullptr;
     DISPID put = DISPID_PROPERTYPUT;
-    DISPPARAMS params = {&arg, &put, 1, 1};
-    HRESULT hr = m_flash->Invoke(id, IID_NULL, LOCALE_SYSTEM_DEFAULT, DISPATCH_PROPERTYPUT, &params,
-                                 nullptr, nullptr, nullptr);
+    DISPPARAMS params = {text ? &arg : nullptr, flags == DISPATCH_PROPERTYPUT ? &put : nullptr,
+                         text ? 1u : 0u, flags == DISPATCH_PROPERTYPUT ? 1u : 0u};
+    hr = m_flash->Invoke(id, IID_NULL, LOCALE_SYSTEM_DEFAULT, flags, &params, result, nullptr, nullptr);
     SysFreeString(arg.bstrVal);
-    return SUCCEEDED(hr);
+    return hr;
+}
+
+bool duFlash::PutText(LPCWSTR property, LPCWSTR value)
+{
+    return SUCCEEDED(CallByName(property, DISPATCH_PROPERTYPUT, value ? value : L"", nullptr));
 }
 
 // One CallFunction of the player with an XML request; the answer when it gave one.
 bool duFlash::Request(const std::wstring& xml, std::wstring* answer)
 {
-    if (!m_flash)
-        return false;
-    LPOLESTR names[] = {const_cast<LPOLESTR>(L"CallFunction")};
-    DISPID id;
-    if (FAILED(m_flash->GetIDsOfNames(IID_NULL, names, 1, LOCALE_SYSTEM_DEFAULT, &id)))
-        return false;
-    VARIANT arg, result;
-    arg.vt = VT_BSTR;
-    arg.bstrVal = SysAllocString(xml.c_str());
-    VariantInit(&result);
-    DISPPARAMS params = {&arg, nullptr, 1, 0};
-    HRESULT hr = m_flash->Invoke(id, IID_NULL, LOCALE_SYSTEM_DEFAULT, DISPATCH_METHOD, &params, &result,
-                                 nullptr, nullptr);
-    SysFreeString(arg.bstrVal);
+    VARIANT result;
+    HRESULT hr = CallByName(L"CallFunction", DISPATCH_METHOD, xml.c_str(), &result);
     bool answered = SUCCEEDED(hr) && result.vt == VT_BSTR && result.bstrVal;
     if (answered && answer)
         *answer = result.bstrVal;
@@ -505,17 +502,8 @@ void DUAPI duFlash::Pause()
 
 int DUAPI duFlash::IsFullScreenAllowed()
 {
-    if (!m_flash)
-        return 0;
-    LPOLESTR names[] = {const_cast<LPOLESTR>(L"AllowFullScreen")};
-    DISPID id;
-    if (FAILED(m_flash->GetIDsOfNames(IID_NULL, names, 1, LOCALE_SYSTEM_DEFAULT, &id)))
-        return 0;
-    DISPPARAMS none = {nullptr, nullptr, 0, 0};
     VARIANT result;
-    VariantInit(&result);
-    HRESULT hr = m_flash->Invoke(id, IID_NULL, LOCALE_SYSTEM_DEFAULT, DISPATCH_PROPERTYGET, &none, &result,
-                                 nullptr, nullptr);
+    HRESULT hr = CallByName(L"AllowFullScreen", DISPATCH_PROPERTYGET, nullptr, &result);
     int allowed = SUCCEEDED(hr) && result.vt == VT_BSTR && result.bstrVal && SameText(result.bstrVal, L"true");
     VariantClear(&result);
     return allowed;

@@ -94,7 +94,8 @@ int duPage::GetButtonState(int index) const
     return index >= 0 && index < static_cast<int>(m_buttons.size()) ? m_buttons[index] : 0;
 }
 
-// Makes the button current: the others lose their checked look; the last of them is told.
+// Makes the button current: the others lose their checked look (at most one has it); the
+// last of them is reported as the previous page.
 void duPage::MakeCurrent(int index)
 {
     int previous = -1;
@@ -109,17 +110,8 @@ void duPage::MakeCurrent(int index)
 
 void DUAPI duPage::SetCurPage(int index)
 {
-    if (index < 0 || index >= static_cast<int>(m_buttons.size()))
-        return;
-    int previous = -1;
-    for (size_t i = 0; i < m_buttons.size(); ++i)
-        if (static_cast<int>(i) != index && CheckedLook(static_cast<int>(i))) {
-            m_buttons[i] = DU_STATE_NORMAL;
-            previous = static_cast<int>(i);
-            break;
-        }
-    m_buttons[index] = DU_STATE_CHECKED;
-    NotifyUser(this, DUM_PAGECHANGED, previous, index);
+    if (index >= 0 && index < static_cast<int>(m_buttons.size()))
+        MakeCurrent(index);
 }
 
 int DUAPI duPage::PrevPage(int redraw)

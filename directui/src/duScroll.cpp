@@ -383,9 +383,13 @@ void HideBar(duScroll* bar)
 
 }  // namespace
 
-void LayoutScrollBars(duPlugin* owner, duScroll* vert, duScroll* horz, SIZE content,
-                      duScrollBarsState* state)
+int LayoutScrollBars(duPlugin* owner, LPCWSTR vertName, LPCWSTR horzName, SIZE content,
+                     duScrollBarsState* state)
 {
+    duScroll* vert = FindScrollBar(owner, vertName);
+    duScroll* horz = FindScrollBar(owner, horzName);
+    if (!vert || !horz)
+        return 0;
     RECT own, vr, hr;
     owner->GetRect(&own);
     vert->GetRect(&vr);
@@ -431,4 +435,5 @@ void LayoutScrollBars(duPlugin* owner, duScroll* vert, duScroll* horz, SIZE cont
     state->horzShown = showH;
     state->origin.x = horz->GetPos();
     state->origin.y = vert->GetPos();
+    return 1;
 }

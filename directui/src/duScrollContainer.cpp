@@ -63,14 +63,11 @@ void DUAPI duScrollContainer::GetViewSize(SIZE* size)
 
 int DUAPI duScrollContainer::UpdateScrollBar()
 {
-    duScroll* vert = FindScrollBar(this, m_vertBar);
-    duScroll* horz = FindScrollBar(this, m_horzBar);
-    if (!vert || !horz)
-        return 0;
     SIZE content = {0, 0};
     GetViewSize(&content);
     duScrollBarsState state;
-    LayoutScrollBars(this, vert, horz, content, &state);
+    if (!LayoutScrollBars(this, m_vertBar, m_horzBar, content, &state))
+        return 0;
     m_horzShown = state.horzShown;
     m_vertShown = state.vertShown;
     m_origin = state.origin;

@@ -34,14 +34,11 @@ void DUAPI duScrollView::Resize(const RECT* frame)
 
 int DUAPI duScrollView::UpdateScrollBar()
 {
-    duScroll* vert = FindScrollBar(this, m_vertBar);
-    duScroll* horz = FindScrollBar(this, m_horzBar);
-    if (!vert || !horz)
-        return 0;
     SIZE content = {0, 0};
     GetViewSize(&content);
     duScrollBarsState state;
-    LayoutScrollBars(this, vert, horz, content, &state);
+    if (!LayoutScrollBars(this, m_vertBar, m_horzBar, content, &state))
+        return 0;
     m_horzShown = state.horzShown;
     m_vertShown = state.vertShown;
     m_origin = state.origin;
