@@ -2,9 +2,19 @@
 // results as the descriptions type them, and what is refused before anything is called.
 #include "DirectUI.h"
 #include "WindowFixture.h"
+#include "duAnimation.h"
 #include "duButton.h"
+#include "duGifCtrl.h"
+#include "duHwndObj.h"
+#include "duLEDTimer.h"
+#include "duPage.h"
 #include "duProgress.h"
+#include "duRemoteCtrl.h"
 #include "duScroll.h"
+#include "duScrollContainer.h"
+#include "duScrollView.h"
+#include "duSlider.h"
+#include "duSplitter.h"
 #include "duTypeInfoRegistry.h"
 #include <gtest/gtest.h>
 #include <math.h>
@@ -119,6 +129,39 @@ struct SlotEntry {
     S(duScroll, SetArrowHeight) S(duScroll, IsVert) S(duScroll, SetVert) S(duScroll, GetStep) \
     S(duScroll, SetStep) S(duScroll, GetUpStyle) S(duScroll, SetUpStyle) S(duScroll, GetDownStyle) \
     S(duScroll, SetDownStyle) S(duScroll, GetThumbStyle) S(duScroll, SetThumbStyle) \
+    S(duScrollView, GetHorzScrollBar) S(duScrollView, GetVertScrollBar) \
+    S(duScrollView, UpdateScrollBar) S(duScrollView, DrawView) S(duScrollView, GetViewSize) \
+    S(duScrollView, OnViewMouseLDown) S(duScrollView, OnViewMouseLUp) \
+    S(duScrollView, OnViewMouseRDown) S(duScrollView, OnViewMouseRUp) \
+    S(duScrollView, OnViewMouseHover) S(duScrollView, OnViewMouseMove) \
+    S(duScrollView, OnViewMouseDbClick) S(duScrollView, OnViewSetCursor) \
+    S(duScrollView, SetHorzScrollBar) S(duScrollView, SetVertScrollBar) S(duSlider, GetPos) \
+    S(duSlider, SetPos) S(duSlider, GetMaxPos) S(duSlider, SetMaxPos) S(duSlider, GetThumbWidth) \
+    S(duSlider, SetThumbWidth) S(duSlider, GetThumbHeight) S(duSlider, SetThumbHeight) \
+    S(duSlider, IsVert) S(duSlider, SetVert) S(duSlider, GetForeStyle) S(duSlider, SetForeStyle) \
+    S(duSlider, GetThumbStyle) S(duSlider, SetThumbStyle) S(duPage, GetPageCount) \
+    S(duPage, GetCurPage) S(duPage, SetCurPage) S(duPage, GetTotal) S(duPage, SetTotal) \
+    S(duPage, GetPageSize) S(duPage, SetPageSize) S(duPage, GetArrowWidth) S(duPage, SetArrowWidth) \
+    S(duPage, GetArrowHeight) S(duPage, SetArrowHeight) S(duPage, GetArrowButtonSpace) \
+    S(duPage, SetArrowButtonSpace) S(duPage, GetButtonWidth) S(duPage, SetButtonWidth) \
+    S(duPage, GetButtonHeight) S(duPage, SetButtonHeight) S(duPage, GetButtonSpace) \
+    S(duPage, SetButtonSpace) S(duPage, GetLeftArrowStyle) S(duPage, SetLeftArrowStyle) \
+    S(duPage, GetRightArrowStyle) S(duPage, SetRightArrowStyle) S(duPage, GetButtonStyle) \
+    S(duPage, SetButtonStyle) S(duPage, PrevPage) S(duPage, NextPage) S(duSplitter, MoveHorz) \
+    S(duSplitter, MoveVert) S(duAnimation, Start) S(duAnimation, Stop) S(duAnimation, GetAnimation) \
+    S(duAnimation, SetAnimation) S(duAnimation, GetSpare) S(duAnimation, SetSpare) \
+    S(duAnimation, GetFrame) S(duAnimation, SetFrame) S(duAnimation, GetTime) S(duAnimation, SetTime) \
+    S(duAnimation, GetStopFrame) S(duAnimation, SetStopFrame) S(duGifCtrl, Play) S(duGifCtrl, Stop) \
+    S(duGifCtrl, GetGif) S(duGifCtrl, SetGif) S(duLEDTimer, GetImageFont) S(duLEDTimer, SetImageFont) \
+    S(duHwndObj, AttachHwnd) S(duHwndObj, GetAttachedHwnd) S(duRemoteCtrl, GetHorzScrollBar) \
+    S(duRemoteCtrl, SetHorzScrollBar) S(duRemoteCtrl, GetVertScrollBar) \
+    S(duRemoteCtrl, SetVertScrollBar) S(duRemoteCtrl, GetHwndObj) S(duRemoteCtrl, SetHwndObj) \
+    S(duRemoteCtrl, GetContentWidth) S(duRemoteCtrl, GetContentHeight) \
+    S(duRemoteCtrl, SetContentSize) S(duScrollContainer, GetHorzScrollBar) \
+    S(duScrollContainer, GetVertScrollBar) S(duScrollContainer, GetView) \
+    S(duScrollContainer, UpdateScrollBar) S(duScrollContainer, GetViewSize) \
+    S(duScrollContainer, SetHorzScrollBar) S(duScrollContainer, SetVertScrollBar) \
+    S(duScrollContainer, SetView) \
     S(duInvokeProbe, Destroy) S(duInvokeProbe, GetPluginClass) S(duInvokeProbe, Mix) \
     S(duInvokeProbe, Half) S(duInvokeProbe, Flag) S(duInvokeProbe, Echo) \
     S(duInvokeProbe, IsSame) S(duInvokeProbe, Wrong)
