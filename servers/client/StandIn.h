@@ -95,7 +95,9 @@ inline std::string Escape(const std::string& s) {
 }
 
 // Faults for requests to one path: "cut" (after bytes), "stall" (after bytes, for seconds),
-// "status" (status), "rangestatus" (status, ranged requests only), "norange", "zero", "clear".
+// "status" (status), "rangestatus" (status, ranged requests only), "norange", "zero",
+// "cap" (a ranged answer carries at most `after` bytes), "rangestart" (a ranged answer starts
+// at byte `after`), "rangetotal" (a ranged answer not from 0 claims `after` bytes), "clear".
 // times 0: until cleared.
 inline bool SetFault(const std::string& path, const std::string& mode, long after = 0,
                      int times = 0, int status = 500, double seconds = 30) {
