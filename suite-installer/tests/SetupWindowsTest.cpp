@@ -97,12 +97,13 @@ protected:
         Settings() = SuiteSettings();
         Pump();
     }
-    // A main window as the program makes it, answering through the fakes.
+    // A main window as the program makes it, answering through the fakes. It is not shown:
+    // the skin host takes the mouse messages all the same, and hiding or destroying a shown
+    // window costs this platform two seconds each.
     void Open(CMainDlg& main) {
         main.m_controller.SetHost(&host);
         main.m_controller.SetInstaller(&msi);
         ASSERT_TRUE(main.CreateEx() != NULL);
-        main.ShowWindow(SW_SHOW);
         Pump();
     }
 };
