@@ -10,6 +10,7 @@ public:
     void DUAPI Destroy() override;
     LPCWSTR DUAPI GetPluginClass() override { return L"duScrollView"; }
     void DUAPI Resize(const RECT* frame) override;
+    duPlugin* DUAPI FindPlugin(LPCWSTR name) override;
     void DUAPI OnMouseLDown(int x, int y) override;
     void DUAPI OnMouseLUp(int x, int y) override;
     void DUAPI OnMouseRDown(int x, int y) override;
@@ -54,4 +55,8 @@ private:
     wchar_t m_vertBar[128], m_horzBar[128], m_image[128];
     int m_horzShown, m_vertShown;
     POINT m_origin;
+    // Views find their bars on every range update, which large views run per inserted row;
+    // the host outlives its controls, so it is looked up once per window.
+    HWND m_hostWindow;
+    duWindowHost* m_host;
 };

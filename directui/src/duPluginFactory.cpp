@@ -23,6 +23,7 @@
 #include "duScrollContainer.h"
 #include "duScrollView.h"
 #include "duText.h"
+#include "duTreeCtrl.h"
 #include "duWindow.h"
 #include "duWindowHost.h"
 
@@ -63,7 +64,7 @@ const PluginTypeEntry kPluginTypes[] = {
     {L"progress", L"duProgress", Make<duProgress>},
     {L"slider", L"duSlider", Make<duSlider>},
     {L"splitter", L"duSplitter", Make<duSplitter>},
-    {L"treectrl", L"duTreeCtrl", nullptr},
+    {L"treectrl", L"duTreeCtrl", Make<duTreeCtrl>},
     {L"link", L"duLink", Make<duLink>},
     {L"xmlstatic", L"duXmlStatic", Make<duXmlStatic>},
     {L"staticex", L"duStaticEx", Make<duStaticEx>},

@@ -4,8 +4,9 @@
 #include "duDebug.h"
 #include "duImage.h"
 #include "duResBase.h"
+#include "duWindowHost.h"
 
-duScrollView::duScrollView() : m_horzShown(0), m_vertShown(0)
+duScrollView::duScrollView() : m_horzShown(0), m_vertShown(0), m_hostWindow(nullptr), m_host(nullptr)
 {
     m_vertBar[0] = m_horzBar[0] = m_image[0] = 0;
     m_origin.x = m_origin.y = 0;
@@ -24,6 +25,15 @@ void DUAPI duScrollView::OnCreate()
 {
     UpdateScrollBar();
     SetCached(1);
+}
+
+duPlugin* DUAPI duScrollView::FindPlugin(LPCWSTR name)
+{
+    if (!m_host || m_hostWindow != m_hwnd) {
+        m_host = GetWindowHost(m_hwnd);
+        m_hostWindow = m_hwnd;
+    }
+    return m_host && name ? m_host->FindPlugin(name) : nullptr;
 }
 
 void DUAPI duScrollView::Resize(const RECT* frame)
