@@ -29,6 +29,7 @@ public:
     enum { HitRow = 1, HitExpander = 3, HitIcon = 5, HitText = 7 };
 
     duTreeCtrl();
+    void DUAPI Destroy() override { delete this; }
     LPCWSTR DUAPI GetPluginClass() override { return L"duTreeCtrl"; }
     void DUAPI OnMouseLeave(int x, int y) override;
     void DUAPI OnMouseLDown(int x, int y) override;
@@ -94,7 +95,7 @@ public:
     duTreeItem* GetHotItem() const { return m_hotItem; }
 
 protected:
-    ~duTreeCtrl() override;
+    ~duTreeCtrl();
 
 private:
     class Measurer;

@@ -20,6 +20,7 @@
 #include "duSlider.h"
 #include "duSplitter.h"
 #include "duRemoteCtrl.h"
+#include "duReportView.h"
 #include "duScrollContainer.h"
 #include "duScrollView.h"
 #include "duText.h"
@@ -49,7 +50,7 @@ const PluginTypeEntry kPluginTypes[] = {
     {L"edit", L"duEdit", Make<duEdit>},
     {L"scrollbar", L"duScroll", Make<duScroll>},
     {L"scrollview", L"duScrollView", Make<duScrollView>},
-    {L"reportview", L"duReportView", nullptr},
+    {L"reportview", L"duReportView", Make<duReportView>},
     {L"listbox", L"duListBox", Make<duListBox>},
     {L"combobox", L"duComboBox", Make<duComboBox>},
     {L"listboxex", L"duListBoxEx", Make<duListBoxEx>},
