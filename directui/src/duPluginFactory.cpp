@@ -6,6 +6,7 @@
 #include "duComboBox.h"
 #include "duEdit.h"
 #include "duLayout.h"
+#include "duListCtrl.h"
 #include "duListBox.h"
 #include "duListBoxEx.h"
 #include "duMLEdit.h"
@@ -25,6 +26,7 @@
 #include "duScrollView.h"
 #include "duText.h"
 #include "duTreeCtrl.h"
+#include "duTreeListCtrl.h"
 #include "duWindow.h"
 #include "duWindowHost.h"
 
@@ -71,10 +73,10 @@ const PluginTypeEntry kPluginTypes[] = {
     {L"staticex", L"duStaticEx", Make<duStaticEx>},
     {L"menuitem", L"duMenuItem", nullptr},
     {L"page", L"duPage", Make<duPage>},
-    {L"headerctrl", L"duHeaderCtrl", nullptr},
-    {L"listctrl", L"duListCtrl", nullptr},
-    {L"treelistctrl", L"duTreeListCtrl", nullptr},
-    {L"treelistitem", L"duTreeListItem", nullptr},
+    {L"headerctrl", L"duHeaderCtrl", Make<duHeaderCtrl>},
+    {L"listctrl", L"duListCtrl", Make<duListCtrl>},
+    {L"treelistctrl", L"duTreeListCtrl", Make<duTreeListCtrl>},
+    {L"treelistitem", L"duTreeListItem", Make<duTreeListItem>},
     {L"flash", L"duFlash", Make<duFlash>},
     {L"animation", L"duAnimation", Make<duAnimation>},
     {L"gridlayout", L"duGridLayout", Make<duGridLayout>},

@@ -71,9 +71,13 @@ TEST(ControlFactoryTest, KnowsEveryTagIgnoringCase)
         ASSERT_NE(nullptr, found) << c.tag;
         EXPECT_STREQ(c.className, found);
         if (duPlugin* made = CreatePluginByType(c.tag)) {
-            // The grid keeps the base's class name.
-            EXPECT_STREQ(wcscmp(c.tag, L"gridlayout") && wcscmp(c.tag, L"pie") ? c.className : L"duPlugin",
-                         made->GetPluginClass());
+            // These classes keep their base's class name.
+            LPCWSTR expected = c.className;
+            if (!wcscmp(c.tag, L"gridlayout") || !wcscmp(c.tag, L"pie") || !wcscmp(c.tag, L"treelistitem"))
+                expected = L"duPlugin";
+            else if (!wcscmp(c.tag, L"treelistctrl"))
+                expected = L"duListCtrl";
+            EXPECT_STREQ(expected, made->GetPluginClass());
             made->Destroy();
         }
     }
