@@ -1,5 +1,6 @@
 #include "DirectUI.h"
 #include "duLiveSet.h"
+#include "duMenu.h"
 #include "duTypeInfoRegistry.h"
 #include "duWindowManager.h"
 #include "duPluginFactory.h"
@@ -10,21 +11,6 @@ namespace {
 
 HINSTANCE g_instance = nullptr;
 ULONG_PTR g_gdiplusToken = 0;
-
-void RegisterMenuClass()
-{
-    WNDCLASSEXW wc = {};
-    wc.cbSize = sizeof wc;
-    if (GetClassInfoExW(g_instance, L"dulibMenuClass", &wc))
-        return;
-    wc.cbSize = sizeof wc;
-    wc.style = CS_DROPSHADOW;
-    wc.lpfnWndProc = DefWindowProcW;
-    wc.hInstance = g_instance;
-    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    wc.lpszClassName = L"dulibMenuClass";
-    RegisterClassExW(&wc);
-}
 
 int MatchFrom(LPCWSTR p, LPCWSTR t)
 {
@@ -81,7 +67,7 @@ duWindowManager* CreateWindowManager(const void* bytes, int length)
     if (!bytes || length <= 0)
         return nullptr;
     CoInitialize(nullptr);
-    RegisterMenuClass();
+    RegisterMenuWindowClass();
     duWindowManager* manager = new duWindowManager;
     manager->OpenSkinFromMemory(bytes, length);
     return manager;

@@ -7,6 +7,8 @@
 #include "duEdit.h"
 #include "duLayout.h"
 #include "duListCtrl.h"
+#include "duMenu.h"
+#include "duMenuBar.h"
 #include "duListBox.h"
 #include "duListBoxEx.h"
 #include "duMLEdit.h"
@@ -62,8 +64,8 @@ const PluginTypeEntry kPluginTypes[] = {
     {L"hwndobj", L"duHwndObj", Make<duHwndObj>},
     {L"gifctrl", L"duGifCtrl", Make<duGifCtrl>},
     {L"ledtimer", L"duLEDTimer", Make<duLEDTimer>},
-    {L"menubar", L"duMenuBar", nullptr},
-    {L"outlookbar", L"duOutlookBar", nullptr},
+    {L"menubar", L"duMenuBar", Make<duMenuBar>},
+    {L"outlookbar", L"duOutlookBar", Make<duOutlookBar>},
     {L"progress", L"duProgress", Make<duProgress>},
     {L"slider", L"duSlider", Make<duSlider>},
     {L"splitter", L"duSplitter", Make<duSplitter>},
@@ -71,7 +73,7 @@ const PluginTypeEntry kPluginTypes[] = {
     {L"link", L"duLink", Make<duLink>},
     {L"xmlstatic", L"duXmlStatic", Make<duXmlStatic>},
     {L"staticex", L"duStaticEx", Make<duStaticEx>},
-    {L"menuitem", L"duMenuItem", nullptr},
+    {L"menuitem", L"duMenuItem", Make<duMenuItem>},
     {L"page", L"duPage", Make<duPage>},
     {L"headerctrl", L"duHeaderCtrl", Make<duHeaderCtrl>},
     {L"listctrl", L"duListCtrl", Make<duListCtrl>},
@@ -81,7 +83,7 @@ const PluginTypeEntry kPluginTypes[] = {
     {L"animation", L"duAnimation", Make<duAnimation>},
     {L"gridlayout", L"duGridLayout", Make<duGridLayout>},
     {L"pie", L"duPie", Make<duPie>},
-    {L"menu", L"duMenu", nullptr},
+    {L"menu", L"duMenu", Make<duMenu>},
     {L"mledit", L"duMLEdit", Make<duMLEdit>},
     {L"remotectrl", L"duRemoteCtrl", Make<duRemoteCtrl>},
 };
