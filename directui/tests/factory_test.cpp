@@ -5,9 +5,8 @@
 
 namespace {
 
-// Every tag of the skin format makes a control. Disabled while "flash" (the ActiveX host)
-// still answers null; enable it once that class is in the library.
-TEST(ControlFactoryTest, DISABLED_EveryTagAnswersAControl)
+// Every tag of the skin format makes a control.
+TEST(ControlFactoryTest, EveryTagAnswersAControl)
 {
     const wchar_t* tags[] = {
         L"duwindow",   L"button",      L"layout",       L"tabbutton",    L"checkbox",   L"radio",
