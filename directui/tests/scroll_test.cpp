@@ -178,6 +178,19 @@ TEST(ScrollBarTest, DragIsClampedToTheRange)
     f.w.Send(WM_LBUTTONUP, 0, At(5, 25));
     EXPECT_EQ(duScroll::PartNone, f.bar->GetHoverPart());
     EXPECT_EQ(nullptr, GetCapturePlugin(f.bar));
+
+    // Arrows longer than the bar leave no track: presses, drags and the wheel divide by nothing.
+    f.bar->SetArrowHeight(70);
+    f.bar->SetPos(40);
+    for (int y : {5, 60, 115}) {
+        f.w.Move(5, y);
+        f.w.Send(WM_LBUTTONDOWN, MK_LBUTTON, At(5, y));
+        f.w.Send(WM_MOUSEMOVE, MK_LBUTTON, At(5, y + 30));
+        f.w.Send(WM_LBUTTONUP, 0, At(5, y + 30));
+    }
+    f.bar->OnMouseWheel(0, -120, 0, 0);
+    EXPECT_GE(f.bar->GetPos(), 0);
+    EXPECT_LE(f.bar->GetPos(), 90);
 }
 
 const wchar_t kViewTheme[] =
