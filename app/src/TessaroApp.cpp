@@ -141,9 +141,13 @@ DWORD CTessaroApp::IncrementStartupCount() {
                 ? value + 1
                 : 1;
   } else {
+    // Created through the plain name in the 32-bit view, which on Windows is the same key as the
+    // Wow6432Node name: Wine's redirector files a key created through that name elsewhere, so the
+    // open below would never find it on a machine where the maker's key did not exist yet.
+    const REGSAM view = CGlobalData::Instance()->IsWow64() ? KEY_WOW64_32KEY : 0;
     CRegistryKey created;
-    if (::RegCreateKeyExA(HKEY_LOCAL_MACHINE, key, 0, NULL, 0, KEY_ALL_ACCESS, NULL, created.Out(), NULL) !=
-        ERROR_SUCCESS)
+    if (::RegCreateKeyExA(HKEY_LOCAL_MACHINE, "Software\\Orsena\\DriverInstaller", 0, NULL, 0, KEY_ALL_ACCESS | view,
+                          NULL, created.Out(), NULL) != ERROR_SUCCESS)
       return 0;
     created.Reset();
     if (::RegOpenKeyExA(HKEY_LOCAL_MACHINE, key, 0, KEY_ALL_ACCESS, opened.Out()) != ERROR_SUCCESS)

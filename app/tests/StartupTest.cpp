@@ -209,11 +209,10 @@ TEST_F(StartupTest, RememberedPasswordForms) {
 TEST_F(StartupTest, StartupCountStartsAtOneAndCounts) {
   CTessaroApp app;
   CString key = StartupCountKey();
-  HKEY h = NULL;
-  if (::RegOpenKeyExA(HKEY_LOCAL_MACHINE, key, 0, KEY_ALL_ACCESS, &h) == ERROR_SUCCESS) {
-    ::RegDeleteValueA(h, "StartupCount");
-    ::RegCloseKey(h);
-  }
+  // The key goes too, so that the first count also has to create it (its parent may be missing
+  // on a new machine; other tests of this run share the parent, so that one stays).
+  ::RegDeleteKeyExA(HKEY_LOCAL_MACHINE, "Software\\Orsena\\DriverInstaller",
+                    CGlobalData::Instance()->IsWow64() ? KEY_WOW64_32KEY : 0, 0);
   EXPECT_EQ(1u, app.IncrementStartupCount());
   EXPECT_EQ(2u, app.IncrementStartupCount());
   DWORD value = 0, size = sizeof value;
