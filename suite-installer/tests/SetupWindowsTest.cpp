@@ -192,6 +192,25 @@ TEST_F(InstallerWindows, SkinTemplatesSizesAndChildOrder) {
     EXPECT_EQ(ChildAt(Find(w, L"choose_setup_layout"), 0), Find(w, L"choose_setup_layout")->GetLastChild()->GetPreSibling());
     EXPECT_STREQ(L"快速安装", Find(w, L"button_1")->GetText());
     DestroyWindow(w);
+
+    // The two buttons of the small windows stand side by side, 14 pixels apart.
+    struct Pair {
+        LPCWSTR window, first, second;
+    } pairs[] = {
+        {L"UnLoading_ToolTip", L"reloading_button_3", L"reloading_button_4"},
+        {L"Cancel_SetUp", L"cancel_setup_button_3", L"cancel_setup_button_4"},
+    };
+    for (auto& p : pairs) {
+        HWND small = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 10, 10, NULL, NULL, NULL, NULL);
+        ASSERT_TRUE(AttachWindow(manager, small, p.window)) << p.window;
+        RECT a, b;
+        GetPluginRect(Find(small, p.first), &a);
+        GetPluginRect(Find(small, p.second), &b);
+        EXPECT_EQ(14, b.left - a.right) << p.window;
+        EXPECT_EQ(a.top, b.top) << p.window;
+        EXPECT_EQ(88, a.right - a.left) << p.window;
+        DestroyWindow(small);
+    }
 }
 
 TEST_F(InstallerWindows, LicencePageTicksAndTheFolderPage) {
