@@ -117,3 +117,67 @@ def progress(x, y):
 
 
 write_bmp("progress.bmp", 20, 12, progress)
+
+
+# ---- the main window and its lists ----------------------------------------------------------
+# Group badges (208 to install/upgrade in orange, 209 installed in green): 30 x 19 rounded pills.
+def pill(w, h, colour):
+    r = h / 2.0
+
+    def pixel(x, y):
+        cx = min(max(x + 0.5, r), w - r)
+        d = math.hypot(x + 0.5 - cx, y + 0.5 - r)
+        a = max(0.0, min(1.0, r - d + 0.5))
+        return colour + (int(a * 255),) if a > 0 else (0, 0, 0, 0)
+    return pixel
+
+
+write_png("badge.png", 30, 19, pill(30, 19, (245, 130, 32)))
+write_png("badge_installed.png", 30, 19, pill(30, 19, (60, 170, 70)))
+# The empty note's icon: the information disc at 16 x 16.
+write_png("note.png", 16, 16, disc(16, (0, 150, 220), info_glyph))
+# Category icons: twelve 24 x 24 discs of different colours side by side ("ImageIndex.png").
+CATEGORY_COLOURS = [(0, 150, 220), (230, 90, 60), (70, 170, 80), (150, 90, 200), (240, 170, 30), (40, 180, 180),
+                    (200, 60, 140), (100, 120, 140), (0, 110, 190), (160, 130, 60), (120, 120, 120), (220, 60, 60)]
+
+
+def categories(x, y):
+    n, u = divmod(x, 24)
+    return disc(24, CATEGORY_COLOURS[n], lambda a, b: False)(u, y)
+
+
+write_png("../Skins/ImageIndex.png", 24 * 12, 24, categories)
+# Row buttons ("listbutton.bmp"): six 80 x 30 frames: download, stop, install, installed (grey),
+# another (unused), upgrade.
+FRAME_COLOURS = [(0, 160, 230), (230, 120, 40), (60, 170, 70), (190, 190, 190), (0, 160, 230), (240, 150, 20)]
+
+
+def list_buttons(x, y):
+    n, u = divmod(x, 80)
+    if y in (0, 29) or u in (0, 79):
+        return tuple(max(0, c - 40) for c in FRAME_COLOURS[n])
+    return FRAME_COLOURS[n]
+
+
+write_bmp("../Skins/listbutton.bmp", 80 * 6, 30, list_buttons)
+
+
+# The program icon (128): 32 x 32, 32-bit, a blue disc with a white "V".
+def write_ico(path, size, pixel):
+    rows = b""
+    for y in range(size - 1, -1, -1):
+        for x in range(size):
+            r, g, b, a = pixel(x, y)
+            rows += bytes((b, g, r, a))
+    mask = b"\0" * (((size + 31) // 32) * 4 * size)
+    info = struct.pack("<IiiHHIIiiII", 40, size, size * 2, 1, 32, 0, len(rows) + len(mask), 0, 0, 0, 0)
+    image = info + rows + mask
+    header = struct.pack("<HHH", 0, 1, 1) + struct.pack("<BBBBHHII", size, size, 0, 0, 1, 32, len(image), 22)
+    open(path, "wb").write(header + image)
+
+
+def v_glyph(u, v):
+    return 0.25 < v < 0.78 and (abs(u - (0.28 + (v - 0.25) * 0.42)) < 0.07 or abs(u - (0.72 - (v - 0.25) * 0.42)) < 0.07)
+
+
+write_ico("tessaro.ico", 32, disc(32, (0, 150, 220), v_glyph))

@@ -8,9 +8,15 @@
 #include <afxwin.h>
 #include <afxmt.h>
 
+#include <atlimage.h>
+
+#include <memory>
 #include <vector>
 
 #include "DriverListItem.h"
+
+class CXWScrollBar;
+class COwnerDrawStatic;
 
 class INotifyWapper;
 struct tagCONFIGITEM;
@@ -64,6 +70,19 @@ public:
     DriverListItem* GetItem(int row) const;
     BOOL IsEmptyNoteShown() const { return m_bEmptyNote; }
 
+    // Drawing and scrolling (UI thread).
+    void SetScrollBar(CXWScrollBar* bar);
+    // The bar's range and page from the rows and the client height (after a resize or a fill).
+    void UpdateScrollRange();
+    void ShowEmptyNote(BOOL show);
+    // The ignore link of a row, in list coordinates; empty outside the list.
+    CRect GetLinkRect(int row);
+    // The row whose button is under the point; -1 when none.
+    int HitItemButton(int x, int y);
+    int GetHoverRow() const { return m_nHoverRow; }
+    // Paints one row into dc at rect as WM_DRAWITEM does (the off-screen copy included).
+    void PaintRow(CDC* dc, int row, const CRect& rect);
+
     // Downloads. StartItemDownload also runs on the download-queue worker's thread.
     int StartItemDownload(int row, UINT taskType);
     void StopItemDownload(int row);
@@ -89,6 +108,13 @@ protected:
     void DrawItem(LPDRAWITEMSTRUCT draw) override;
 
     afx_msg void OnLButtonUp(UINT flags, CPoint point);
+    afx_msg BOOL OnEraseBkgnd(CDC* dc);
+    afx_msg void OnNcPaint();
+    afx_msg void OnMouseMove(UINT flags, CPoint point);
+    afx_msg BOOL OnSetCursor(CWnd* wnd, UINT hitTest, UINT message);
+    afx_msg BOOL OnMouseWheel(UINT flags, short delta, CPoint point);
+    afx_msg void OnVScroll(UINT code, UINT pos, CScrollBar* bar);
+    afx_msg void OnSize(UINT type, int cx, int cy);
     afx_msg void OnTimer(UINT_PTR id);
     afx_msg LRESULT OnItemNotify(WPARAM code, LPARAM lParam);
     afx_msg LRESULT OnAskNetwork(WPARAM, LPARAM);
@@ -103,6 +129,12 @@ private:
     void RedrawRow(int row);
     BOOL IsQueuedForAutoInstall(int row);
     void AskNetworkLater();
+    void LoadDrawingResources();
+    void DrawNormalRow(CDC* dc, const CRect& rect, const DriverListItem& item, int row);
+    void DrawHeaderRow(CDC* dc, const CRect& rect, const DriverListItem& item);
+    void OnHoverTimer();
+    BOOL HoverAllowed();
+    CString HeaderTitle(const DriverListItem& item) const;
 
     int m_nKind;
     IDriverListHost* m_pHost;
@@ -119,4 +151,13 @@ private:
     // The network question waits for the sent status message to return; one at a time.
     BOOL m_bAskPending;
     BOOL m_bAsking;
+
+    // Drawing.
+    CXWScrollBar* m_pScrollBar;
+    BOOL m_bResourcesLoaded;
+    CFont m_fontRow, m_fontLink, m_fontPercent, m_fontStatus, m_fontHeader, m_fontCount;
+    CImage m_imgIcons, m_imgButtons, m_imgProgress, m_imgBadge, m_imgBadgeInstalled, m_imgNote;
+    std::unique_ptr<COwnerDrawStatic> m_pNote;
+    BOOL m_bHoverTracking;
+    int m_nProgressX;
 };

@@ -5,15 +5,22 @@
 #include <GlobalData.h>
 
 #include "SharedHelpers.h"
+#include "TessaroDlg.h"
 #include "WXMessageBox.h"
 
 namespace {
 
-class CPendingMainWindow : public IStartupMainWindow {
+// The main window as the start-up runs it.
+class CMainWindowAdapter : public IStartupMainWindow {
  public:
-  void SetRememberedLogin(const CString&, const CString&, int) override {}
-  CWnd* GetWnd() override { return NULL; }
-  INT_PTR RunModal() override { return IDCANCEL; }
+  void SetRememberedLogin(const CString& name, const CString& password, int mode) override {
+    m_dialog.SetRememberedLogin(name, password, mode);
+  }
+  CWnd* GetWnd() override { return &m_dialog; }
+  INT_PTR RunModal() override { return m_dialog.DoModal(); }
+
+ private:
+  CTessaroDlg m_dialog;
 };
 
 }  // namespace
@@ -37,6 +44,6 @@ BOOL CStartupHost::RunStartupWizard(int, int, CString& machineType) {
   return TRUE;
 }
 
-IStartupMainWindow* CStartupHost::CreateMainWindow() { return new CPendingMainWindow; }
+IStartupMainWindow* CStartupHost::CreateMainWindow() { return new CMainWindowAdapter; }
 
 void CStartupHost::EndProcessNow() { ::ExitProcess(0); }

@@ -35,9 +35,8 @@ class IStartupHost {
   virtual void EndProcessNow() = 0;
 };
 
-// The real machine. Until the start-up wizard and the main window join the program, the
-// wizard has nothing to ask (it confirms without a machine type) and the main window ends at
-// once, so a start ends where it would run it.
+// The real machine. Until the start-up wizard joins the program it has nothing to ask (it
+// confirms without a machine type).
 class CStartupHost : public IStartupHost {
  public:
   BOOL IsHandOffSystem() override;
