@@ -23,8 +23,6 @@ namespace {
 const COLORREF kClientBackground = RGB(245, 246, 239);
 const int kPanelHeight = 232;
 const int kRowHeight = 48;
-const char kPluginKey[] = "Software\\Orsena\\DriverInstaller";
-const char kPluginKeyWow[] = "Software\\Wow6432Node\\Orsena\\DriverInstaller";
 
 }  // namespace
 
@@ -235,9 +233,9 @@ void CTessaroDlg::SetUpControls() {
 }
 
 void CTessaroDlg::ReportPluginInstall() {
+  // The plug-in installer writes beside the start counter.
   HKEY key = NULL;
-  const char* path = IsVistaOrLater() && ::GetSystemWow64DirectoryA(NULL, 0) ? kPluginKeyWow : kPluginKey;
-  if (::RegOpenKeyExA(HKEY_LOCAL_MACHINE, path, 0, KEY_ALL_ACCESS, &key) != ERROR_SUCCESS) return;
+  if (::RegOpenKeyExA(HKEY_LOCAL_MACHINE, StartupCountKey(), 0, KEY_ALL_ACCESS, &key) != ERROR_SUCCESS) return;
   DWORD value = 0, size = sizeof value, type = 0;
   if (::RegQueryValueExA(key, "InstallAppendX", NULL, &type, (BYTE*)&value, &size) == ERROR_SUCCESS &&
       type == REG_DWORD && value != 0) {

@@ -131,6 +131,7 @@ class CTessaroDlg : public CNewSkinDlgEx,
 
   // What tests and the start-up read.
   int GetMainState() const { return m_nMainState; }
+  void SetMainState(int state) { m_nMainState = state; }
   CTaskToolBarWnd& TaskHolder() { return m_taskHolder; }
   CDriverListCtrl& DriverList() { return m_driverList; }
   CDriverListCtrl& SoftwareList() { return m_softwareList; }

@@ -154,10 +154,16 @@ TEST(InstanceTest, HandOffGoesThroughTheElevationProgramWithTheWizardSwitch) {
   bool ended = false;
   EXPECT_EQ(CString(), RunToEnd(program, ended));
   EXPECT_TRUE(ended);
-  // The restarted program runs its start-up to the end, and its elevation stand-in sees it end.
+  // The restarted program runs its start-up to the end and opens its main window; the tray
+  // menu's exit ends it, and its elevation stand-in sees it end.
   DWORD start = ::GetTickCount();
-  while (ReadBytes(log).find("exit|") == std::string::npos && ::GetTickCount() - start < 20000)
+  bool exitSent = false;
+  while (ReadBytes(log).find("exit|") == std::string::npos && ::GetTickCount() - start < 20000) {
+    HWND main = ::FindWindowA("OrsenaTessaroMainWnd", NULL);
+    if (main && !exitSent) exitSent = ::PostMessageA(main, 0x0D29, 1205, 0) != 0;
     ::Sleep(50);
+  }
+  EXPECT_TRUE(exitSent);
   std::string expected = "OrsenaUAC|/YoqbukJPW /modex\r\nstarted|\"" + std::string(folder) +
                          "Tessaro.exe\" /UACBoot /modex\r\nexit|0\r\n";
   EXPECT_EQ(expected, ReadBytes(log));
