@@ -48,3 +48,19 @@ class CRegistryKey {
   CRegistryKey(const CRegistryKey&) = delete;
   CRegistryKey& operator=(const CRegistryKey&) = delete;
 };
+
+// A library loaded at run time.
+class CLoadedLibrary {
+ public:
+  explicit CLoadedLibrary(const char* path) : m_h(::LoadLibraryA(path)) {}
+  ~CLoadedLibrary() {
+    if (m_h)
+      ::FreeLibrary(m_h);
+  }
+  HMODULE Get() const { return m_h; }
+
+ private:
+  HMODULE m_h;
+  CLoadedLibrary(const CLoadedLibrary&) = delete;
+  CLoadedLibrary& operator=(const CLoadedLibrary&) = delete;
+};

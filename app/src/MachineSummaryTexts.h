@@ -1,0 +1,33 @@
+// The machine summary's processor, memory-slot and disk texts, read from the hardware summary
+// and from the maker's disk identification library.
+#pragma once
+
+#include <afxwin.h>
+
+#include <vector>
+
+// The processor name of the summary's processor text, without "CPU" and without the clock
+// frequency after "@". A name without "@" (as many processors give) is kept whole.
+CString ProcessorTextFromSummary(const CString& processorText);
+
+// The memory slots of the summary's memory text: one text per slot ("4GB", "512MB", "-").
+// Firmware can report absurd slot counts, so at most kMaxMemorySlots are read.
+const int kMaxMemorySlots = 16;
+struct MemorySlots {
+  std::vector<CString> texts;
+  int totalGB;
+  int used;
+  int free;
+  MemorySlots() : totalGB(0), used(0), free(0) {}
+};
+void ReadMemorySlots(const CString& memoryText, MemorySlots& slots);
+
+// The physical drives 0 to 3 as the disk identification library sees them: "固态硬盘%dG" or
+// "普通硬盘%dG" per drive that answers. FALSE when the library or one of its exports is missing.
+struct HexleyDisks {
+  std::vector<CString> texts;
+  BOOL solidState;
+  int lastSizeG;
+  HexleyDisks() : solidState(FALSE), lastSizeG(0) {}
+};
+BOOL ProbeHexleyDisks(const char* libraryPath, HexleyDisks& disks);
