@@ -24,6 +24,23 @@ struct duTreeItem {
     int counted;  // counted in the content size: every ancestor below the root expanded
 };
 
+// A memory DC with the tree's font, kept between measurements: taking a screen DC for every
+// inserted node made loading a large tree slow.
+class duTextMeter {
+public:
+    duTextMeter() : m_dc(nullptr), m_old(nullptr), m_font(nullptr) {}
+    ~duTextMeter() { Reset(); }
+    int Width(HFONT font, const std::wstring& text);
+    void Reset();
+
+private:
+    duTextMeter(const duTextMeter&);
+    duTextMeter& operator=(const duTextMeter&);
+    HDC m_dc;
+    HGDIOBJ m_old;
+    HFONT m_font;
+};
+
 class duTreeCtrl : public duScrollView {
 public:
     enum { HitRow = 1, HitExpander = 3, HitIcon = 5, HitText = 7 };
@@ -98,7 +115,6 @@ protected:
     ~duTreeCtrl();
 
 private:
-    class Measurer;
     struct Row {
         duTreeItem* item;
         RECT rect;
@@ -106,7 +122,7 @@ private:
     duTreeItem* NextVisible(duTreeItem* item) const;
     duTreeItem* FirstVisible(int* top);
     bool RowAt(int x, int y, Row* row);
-    int NodeWidth(duTreeItem* item, Measurer& measure);
+    int NodeWidth(duTreeItem* item);
     HFONT MeasureFont();
     void FreeChildren(duTreeItem* parent);
     void Forget(duTreeItem* item);
@@ -141,4 +157,6 @@ private:
     SIZE m_size;
     duTreeItem* m_firstCache;
     int m_firstCacheIndex;
+    duTextMeter m_meter;
+    HFONT m_measureFont;  // the font resource's handle once found; null: look it up
 };

@@ -5,9 +5,7 @@
 #include "duLiveSet.h"
 #include "duNotify.h"
 #include "duOffscreen.h"
-#include "duTextRun.h"
 #include "duWindowHost.h"
-#include <memory>
 
 namespace {
 
@@ -32,24 +30,32 @@ bool IsRootHandle(duTreeItem* item, duTreeItem* root)
 
 }  // namespace
 
-// A screen DC with the tree's font, taken only once some text needs measuring.
-class duTreeCtrl::Measurer {
-public:
-    explicit Measurer(duTreeCtrl* tree) : m_tree(tree) {}
-    int Width(const std::wstring& text)
-    {
-        if (!m_dc)
-            m_dc.reset(new duMeasureDC(nullptr, m_tree->MeasureFont()));
-        RECT r = {0, 0, 0, 0};
-        DrawTextW(m_dc->dc(), text.c_str(), static_cast<int>(text.size()), &r,
-                  DT_CALCRECT | DT_SINGLELINE);
-        return r.right - r.left;
+int duTextMeter::Width(HFONT font, const std::wstring& text)
+{
+    if (!m_dc && !(m_dc = CreateCompatibleDC(nullptr)))
+        return 0;
+    if (font != m_font) {
+        HGDIOBJ old = SelectObject(m_dc, font);
+        if (!m_old)
+            m_old = old;
+        m_font = font;
     }
+    RECT r = {0, 0, 0, 0};
+    DrawTextW(m_dc, text.c_str(), static_cast<int>(text.size()), &r, DT_CALCRECT | DT_SINGLELINE);
+    return r.right - r.left;
+}
 
-private:
-    duTreeCtrl* m_tree;
-    std::unique_ptr<duMeasureDC> m_dc;
-};
+void duTextMeter::Reset()
+{
+    if (!m_dc)
+        return;
+    if (m_old)
+        SelectObject(m_dc, m_old);
+    DeleteDC(m_dc);
+    m_dc = nullptr;
+    m_old = nullptr;
+    m_font = nullptr;
+}
 
 namespace {
 
@@ -65,7 +71,7 @@ duTreeCtrl::duTreeCtrl()
     : m_root(NewItem(L"ROOT", L"")), m_hotItem(nullptr), m_selItem(nullptr), m_itemCount(0),
       m_itemHeight(18), m_indentWidth(0), m_indentHeight(0), m_iconWidth(16), m_iconHeight(16),
       m_indentIconSpace(0), m_iconTextSpace(0), m_textColor(0), m_toolTipShown(0), m_toolTip(0),
-      m_hitPart(HitRow), m_sizeValid(true), m_firstCache(nullptr), m_firstCacheIndex(0)
+      m_hitPart(HitRow), m_sizeValid(true), m_firstCache(nullptr), m_firstCacheIndex(0), m_measureFont(nullptr)
 {
     m_itemStyle[0] = m_indentStyle[0] = m_font[0] = 0;
     m_size.cx = m_size.cy = 0;
@@ -142,9 +148,8 @@ duTreeItem* DUAPI duTreeCtrl::InsertItem(LPCWSTR text, LPCWSTR image, duTreeItem
     // The content size grows by one row; only this node's width can raise it.
     m_firstCache = nullptr;
     if (m_sizeValid && item->counted) {
-        Measurer measure(this);
         m_size.cy += 1;
-        int width = NodeWidth(item, measure);
+        int width = NodeWidth(item);
         if (width > m_size.cx)
             m_size.cx = width;
     }
@@ -293,15 +298,17 @@ void duTreeCtrl::Invalidate()
 
 HFONT duTreeCtrl::MeasureFont()
 {
-    duFont* font = static_cast<duFont*>(GetPluginResource(this, m_font, DU_RES_FONT));
-    HFONT handle = font ? font->GetHFont() : nullptr;
-    return handle ? handle : static_cast<HFONT>(GetStockObject(SYSTEM_FONT));
+    if (!m_measureFont) {
+        duFont* font = static_cast<duFont*>(GetPluginResource(this, m_font, DU_RES_FONT));
+        m_measureFont = font ? font->GetHFont() : nullptr;
+    }
+    return m_measureFont ? m_measureFont : static_cast<HFONT>(GetStockObject(SYSTEM_FONT));
 }
 
-int duTreeCtrl::NodeWidth(duTreeItem* item, Measurer& measure)
+int duTreeCtrl::NodeWidth(duTreeItem* item)
 {
     if (!item->textWidth && !item->text.empty())
-        item->textWidth = measure.Width(item->text);
+        item->textWidth = m_meter.Width(MeasureFont(), item->text);
     return m_indentWidth * item->level + m_indentIconSpace + m_iconWidth + m_iconTextSpace +
            item->textWidth;
 }
@@ -311,11 +318,10 @@ void DUAPI duTreeCtrl::GetViewSize(SIZE* size)
     if (!size)
         return;
     if (!m_sizeValid) {
-        Measurer measure(this);
         m_size.cx = m_size.cy = 0;
         for (duTreeItem* n = m_root->firstChild; n; n = NextVisible(n)) {
             ++m_size.cy;
-            int width = NodeWidth(n, measure);
+            int width = NodeWidth(n);
             if (width > m_size.cx)
                 m_size.cx = width;
         }
@@ -331,6 +337,7 @@ void DUAPI duTreeCtrl::SetFont(LPCWSTR name)
     if (!name || !GetPluginResource(this, name, DU_RES_FONT))
         return;
     CopyName(m_font, name);
+    m_measureFont = nullptr;
     for (duTreeItem* n = m_root; n; n = GetNextItem(n))
         n->textWidth = 0;
     Invalidate();
