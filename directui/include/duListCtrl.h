@@ -47,6 +47,8 @@ public:
 
 protected:
     ~duListCtrl() {}
+    // What destruction does besides freeing; each class's Destroy deletes as its own class.
+    void ReleaseList();
     duHeaderCtrl* FindHeader();
     void Relayout();
     void PlaceRows(int y);

@@ -28,11 +28,13 @@ duListCtrl::duListCtrl()
     m_headerName[0] = 0;
 }
 
+// The rows are controls of the tree and go with it; the list only forgets them.
+void duListCtrl::ReleaseList() { RemoveMessageHook(this); }
+
 void DUAPI duListCtrl::Destroy()
 {
-    RemoveMessageHook(this);
-    m_rows.clear();  // the rows are controls of the tree and go with it
-    duScrollView::Destroy();
+    ReleaseList();
+    delete this;
 }
 
 void DUAPI duListCtrl::RegisterControlProperty()
@@ -403,7 +405,7 @@ bool duListCtrl::Unhover()
 
 bool duListCtrl::InShownBar(LPCWSTR name, POINT p)
 {
-    duPlugin* bar = FindPluginOfClass(this, name, L"duScroll");
+    duPlugin* bar = FindScrollBar(this, name);
     if (!bar || !bar->IsVisible())
         return false;
     RECT r;
@@ -452,7 +454,7 @@ int DUAPI duListCtrl::OnHookMessage(HWND, UINT message, WPARAM wParam, LPARAM lP
             RedrawPlugin(this, 1);
         }
     } else if (m_pressedInside) {
-        duPlugin* bar = FindPluginOfClass(this, GetVertScrollBar(), L"duScroll");
+        duScroll* bar = FindScrollBar(this, GetVertScrollBar());
         if (bar && bar->IsVisible())
             bar->OnMouseWheel(LOWORD(wParam), static_cast<short>(HIWORD(wParam)), p.x, p.y);
     }

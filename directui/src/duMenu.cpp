@@ -1,6 +1,7 @@
 #include "duMenu.h"
 #include "DirectUI.h"
 #include "duBlit.h"
+#include "duButton.h"
 #include "duImage.h"
 #include "duLiveSet.h"
 #include "duNotify.h"
@@ -11,7 +12,7 @@ namespace {
 
 const wchar_t kMenuClass[] = L"dulibMenuClass";
 
-bool IsMenuItem(duPlugin* c) { return IsPluginAlive(c) && SameText(c->GetPluginType(), L"MenuItem"); }
+bool IsMenuItem(duPlugin* c) { return IsTagOf(c, L"MenuItem"); }
 bool IsMenu(duPlugin* c) { return IsPluginAlive(c) && lstrcmpW(c->GetPluginClass(), L"duMenu") == 0; }
 
 void SendMenuNotify(HWND owner, duPlugin* sender, int code)

@@ -1,15 +1,13 @@
 #include "duTreeListCtrl.h"
 #include "duBlit.h"
+#include "duButton.h"
 #include "duImage.h"
 #include "duLiveSet.h"
 #include <deque>
 
 namespace {
 
-bool IsTreeListItem(duPlugin* control)
-{
-    return IsPluginAlive(control) && SameText(control->GetPluginType(), L"treelistitem");
-}
+bool IsTreeListItem(duPlugin* control) { return IsTagOf(control, L"treelistitem"); }
 
 void ClearNode(TreeListNode* n)
 {
@@ -28,7 +26,8 @@ duTreeListCtrl::duTreeListCtrl() : m_deleting(false) { ClearNode(&m_root); }
 void DUAPI duTreeListCtrl::Destroy()
 {
     FreeRecords(&m_root);
-    duListCtrl::Destroy();
+    ReleaseList();
+    delete this;
 }
 
 void DUAPI duTreeListCtrl::OnCreate()
@@ -378,7 +377,7 @@ duTreeListCtrl* duTreeListItem::FindTreeList()
 {
     duPlugin* row = GetParent();
     duPlugin* list = IsPluginAlive(row) ? row->GetParent() : nullptr;
-    return IsPluginAlive(list) && SameText(list->GetPluginType(), L"treelistctrl")
+    return IsTagOf(list, L"treelistctrl")
                ? static_cast<duTreeListCtrl*>(list)
                : nullptr;
 }
