@@ -138,6 +138,27 @@ TEST(ListCtrlTest, ColumnsSizeCellsWithoutReadingPastThem)
         EXPECT_NE(DUM_HEADERSORT, n.code) << "a drag does not sort";
 }
 
+TEST(ListCtrlTest, NarrowingAColumnOfAScrolledHeaderScrollsBack)
+{
+    ListFixture f;
+    ASSERT_TRUE(f.list && f.header);
+    f.header->InsertColumn(-1, L"a", 0, 100, nullptr);
+    f.header->InsertColumn(-1, L"b", 0, 150, nullptr);  // 256 wide in a header of 200
+    f.Rows(2);
+    f.list->OnHScroll(2, 50);
+    EXPECT_EQ(50, f.header->GetScrollOffset());
+    EXPECT_EQ(-50, f.list->GetItem(0)->GetPosLeft());
+    // The first separator lies at header x 101 to 103, at client x 51 to 53 while scrolled.
+    f.w.Move(52, 160);
+    f.w.Send(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(52, 160));
+    ASSERT_EQ(1, f.header->IsResizing());
+    f.w.Send(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(0, 160));
+    f.w.Send(WM_LBUTTONUP, 0, MAKELPARAM(0, 160));
+    EXPECT_EQ(0, f.header->GetScrollOffset()) << "the content fits: back to x = 0";
+    EXPECT_EQ(0, f.list->GetItem(0)->GetPosLeft());
+    EXPECT_EQ(0, f.header->GetColumnWidth(0)) << "48 less the offset, held at 0";
+}
+
 TEST(ListCtrlTest, SortingAndTheCheckBox)
 {
     ListFixture f(L"showcheckbox=\"true\" checkboxx=\"2\" checkboxy=\"2\" checkboxwidth=\"10\" checkboxheight=\"10\"");
