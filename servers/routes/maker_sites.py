@@ -80,7 +80,6 @@ ANSWERS = {
     ("GET", "/update/weekday.txt"): ("text/plain; charset=utf-8", BANNER_STAMP),
     ("GET", "/update/WeekDay.xml"): ("text/xml; charset=utf-8", weekday_xml()),
     ("POST", "/webservice/ViewMachine.aspx"): ("text/plain; charset=utf-8", "ok"),
-    ("POST", "/webservice/getMyMessageList.aspx"): ("text/plain; charset=utf-8", ""),
     ("GET", "/webservice/virmo_html/main_01_right.html"): ("text/html; charset=utf-8", page("驱动", "驱动推荐")),
     ("GET", "/webservice/virmo_html/main_02_software.html"): ("text/html; charset=utf-8", page("软件", "软件推荐")),
     ("GET", "/webservice/virmo_html/main_03_eservice.html"): ("text/html; charset=utf-8", page("服务", "电子服务")),
@@ -115,6 +114,5 @@ def handle(req):
     return req.reply(200, answer(req) if callable(answer) else answer, ctype)
 
 
-ROUTES = [("*", prefix, handle) for prefix in ("/update/", "/webservice/getMyMessageList.aspx",
-                                               "/webservice/ViewMachine.aspx", "/webservice/virmo_html/",
+ROUTES = [("*", prefix, handle) for prefix in ("/update/", "/webservice/ViewMachine.aspx", "/webservice/virmo_html/",
                                                "/webservice/ViewDriver1.aspx", "/orsena/wsi/", "/Products/")]
