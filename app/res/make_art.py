@@ -181,3 +181,23 @@ def v_glyph(u, v):
 
 
 write_ico("tessaro.ico", 32, disc(32, (0, 150, 220), v_glyph))
+
+def marker(x, y):
+    # A triangle pointing left: the settings centre's page marker.
+    return (255, 255, 255) if x >= abs(y - 5.5) * 10 / 6.0 else MAGENTA
+
+
+write_bmp("marker.bmp", 10, 12, marker)
+
+
+def warning_triangle(x, y):
+    # The identification page's hint: a yellow warning triangle with a dark mark.
+    inside = y >= 1 and abs(x - 7.5) <= (y - 1) * 0.55 + 0.5
+    if not inside:
+        return MAGENTA
+    if abs(x - 7.5) < 1 and (4 <= y <= 10 or y in (12, 13)):
+        return (40, 40, 40)
+    return (250, 190, 0)
+
+
+write_bmp("warning16.bmp", 16, 16, warning_triangle)
