@@ -18,3 +18,42 @@
 #define IDD_POPUP_MENU 182         // the program's own pop-up menus
 #define IDD_MASK 206               // the cover laid over the main window behind its dialogs
 #define IDC_SN_READER 1005         // the serial-reader control of the main window
+
+// The start-up wizard, its pages, the settings centre, the network check and the update prompt.
+#define IDR_HTML_PCTYPE 103        // the product tree's blank start page
+#define IDD_SN_READER 132          // identification page
+#define IDD_NET_SETTING 140        // wizard: network settings page
+#define IDD_PROXY_SETTING 141      // the settings centre
+#define IDD_PCTYPE_SEL 143         // the product tree
+#define IDD_USE_OFFLINE 144        // wizard: offline page
+#define IDD_PROCESS 149            // the start-up wizard
+#define IDD_UPDATE_PROMPT 152      // the update prompt
+#define IDB_WARNING_SMALL 167      // 16 x 16 warning triangle, magenta see-through
+#define IDD_NETCHECK 174           // the network check window
+#define IDD_PAGE_NETCHECK 176      // wizard: network check page
+#define IDB_PAGE_MARKER 14008      // the settings centre's page marker, magenta see-through
+
+#define IDC_SN_EDIT 1002
+#define IDC_BROWSE 1007
+#define IDC_CONFIGURE_PROXY 1010
+#define IDC_OFFLINE_PATH 1013
+#define IDC_PORT 1014
+#define IDC_OFFLINE_BROWSE 1014
+#define IDC_OFFLINE_OK 1015
+#define IDC_ADDRESS 1016
+#define IDC_OS_LIST 1017
+#define IDC_OS_LABEL 1018
+#define IDC_QUERY_MODE 1019
+#define IDC_SN_LABEL 1020
+#define IDC_PAGE_LIST 1021
+#define IDC_STATIC_ADDRESS 1022
+#define IDC_STATIC_PORT 1023
+#define IDC_STATIC_FOLDER 1024
+#define IDC_FOLDER 1025
+#define IDC_RETRY 1027
+#define IDC_CONFIG_LIST 1028
+#define IDC_SN_BACK 1033
+#define IDC_NOTES 1034
+#define IDC_QUERY_LABEL 1036
+#define IDC_STATIC_HIDDEN 1047
+#define IDC_TEST_CONNECTION 3

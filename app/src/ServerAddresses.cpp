@@ -30,7 +30,7 @@ const char* ShippedServerBase(MakerServer server) {
 CString ServerBase(MakerServer server, const CString& programFolder) {
   if (server >= SERVER_COUNT)
     return CString();
-  CString folder = programFolder.IsEmpty() ? GetModuleDirectory() : programFolder;
+  CString folder = programFolder.IsEmpty() ? SettingsFolder() : programFolder;
   CString base = ReadIniText(ServerIniPath(folder), "Servers", ServerKey(server), ShippedServerBase(server));
   base.Trim();
   base.TrimRight("/");

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "SharedHelpers.h"
+
 CString ServerIniPath(const CString& programFolder) { return programFolder + "Server.ini"; }
 
 CString ReadIniText(const CString& ini, const char* section, const char* key, const char* fallback) {
@@ -17,3 +19,11 @@ CString ReadIniText(const CString& ini, const char* section, const char* key, co
 int ReadIniInt(const CString& ini, const char* section, const char* key, int fallback) {
   return (int)::GetPrivateProfileIntA(section, key, fallback, ini);
 }
+
+namespace {
+CString g_settingsFolder;
+}
+
+CString SettingsFolder() { return g_settingsFolder.IsEmpty() ? GetModuleDirectory() : g_settingsFolder; }
+
+void SetSettingsFolder(const CString& folder) { g_settingsFolder = folder; }

@@ -4,6 +4,7 @@
 
 #include <GlobalData.h>
 
+#include "ProcessDlg.h"
 #include "SharedHelpers.h"
 #include "TessaroDlg.h"
 #include "WXMessageBox.h"
@@ -39,8 +40,11 @@ void CStartupHost::ShowMessage(const CString& text) {
   box.DoModal();
 }
 
-BOOL CStartupHost::RunStartupWizard(int, int, CString& machineType) {
-  machineType.Empty();
+BOOL CStartupHost::RunStartupWizard(int mode, int kind, CString& machineType) {
+  CProcessDlg wizard(mode, kind, NULL, NULL);
+  if (wizard.DoModal() != IDOK)
+    return FALSE;
+  machineType = wizard.m_strResultMachineType;
   return TRUE;
 }
 

@@ -27,16 +27,15 @@ class IStartupHost {
   virtual void StartProgram(const CString& path, const CString& parameters) = 0;
   // The skinned one-button message box.
   virtual void ShowMessage(const CString& text) = 0;
-  // The start-up wizard in the given modes; TRUE when it ends with OK, with the machine type
-  // it confirmed.
+  // The start-up wizard (the page after a passing network check, the run mode it then sets);
+  // TRUE when it ends with OK, with the machine type it confirmed.
   virtual BOOL RunStartupWizard(int mode, int kind, CString& machineType) = 0;
   virtual IStartupMainWindow* CreateMainWindow() = 0;
   // Ends the process at once (the wizard was cancelled).
   virtual void EndProcessNow() = 0;
 };
 
-// The real machine. Until the start-up wizard joins the program it has nothing to ask (it
-// confirms without a machine type).
+// The real machine.
 class CStartupHost : public IStartupHost {
  public:
   BOOL IsHandOffSystem() override;

@@ -1,5 +1,7 @@
 #include "AppTestSupport.h"
 
+#include <algorithm>
+
 namespace app_test {
 
 RecorderWindow::RecorderWindow() {
@@ -76,6 +78,62 @@ std::string ResourceBytes(UINT id, LPCSTR type) {
   HGLOBAL data = res ? ::LoadResource(module, res) : NULL;
   const char* bytes = data ? (const char*)::LockResource(data) : NULL;
   return bytes ? std::string(bytes, ::SizeofResource(module, res)) : std::string();
+}
+
+ModalDriver* ModalDriver::s_current = NULL;
+
+ModalDriver::ModalDriver(const char* title, std::function<void(HWND)> action) {
+  Then(title, action);
+  s_current = this;
+  m_timer = ::SetTimer(NULL, 0, 30, &ModalDriver::Tick);
+}
+
+ModalDriver::~ModalDriver() {
+  ::KillTimer(NULL, m_timer);
+  s_current = NULL;
+}
+
+ModalDriver& ModalDriver::Then(const char* title, std::function<void(HWND)> action) {
+  m_steps.push_back({title, action});
+  return *this;
+}
+
+void CALLBACK ModalDriver::Tick(HWND, UINT, UINT_PTR, DWORD) {
+  if (!s_current || s_current->m_next >= s_current->m_steps.size())
+    return;
+  ::EnumThreadWindows(::GetCurrentThreadId(), &ModalDriver::Find, 0);
+}
+
+BOOL CALLBACK ModalDriver::Find(HWND hwnd, LPARAM) {
+  ModalDriver* self = s_current;
+  if (!self || self->m_next >= self->m_steps.size())
+    return FALSE;
+  char text[128] = {0};
+  ::GetWindowTextA(hwnd, text, sizeof text);
+  Step& step = self->m_steps[self->m_next];
+  bool taken = std::find(self->m_taken.begin(), self->m_taken.end(), hwnd) != self->m_taken.end();
+  if (!taken && ::IsWindowVisible(hwnd) && step.title == text) {
+    self->m_taken.push_back(hwnd);
+    ++self->m_next;
+    step.action(hwnd);
+    return FALSE;
+  }
+  return TRUE;
+}
+
+CString StaticTexts(HWND hwnd) {
+  CString all;
+  for (HWND child = ::GetWindow(hwnd, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+    char cls[32] = {0}, text[512] = {0};
+    ::GetClassNameA(child, cls, sizeof cls);
+    if (_stricmp(cls, "Static") != 0)
+      continue;
+    ::GetWindowTextA(child, text, sizeof text);
+    if (!all.IsEmpty())
+      all += "\n";
+    all += text;
+  }
+  return all;
 }
 
 }  // namespace app_test

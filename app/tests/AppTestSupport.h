@@ -39,4 +39,31 @@ void WriteBytes(const CString& path, const std::string& bytes);
 std::string ReadBytes(const CString& path);
 std::string ResourceBytes(UINT id, LPCSTR type);
 
+// Runs actions on windows of this thread as they appear, while a modal loop runs: each step
+// waits for a visible window whose title is its title (and that no earlier step took), runs
+// once, and then the next step waits. The text of static controls of a taken window is kept.
+class ModalDriver {
+ public:
+  ModalDriver(const char* title, std::function<void(HWND)> action);
+  ~ModalDriver();
+  ModalDriver& Then(const char* title, std::function<void(HWND)> action);
+  size_t StepsDone() const { return m_next; }
+
+ private:
+  static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD);
+  static BOOL CALLBACK Find(HWND hwnd, LPARAM);
+  struct Step {
+    CString title;
+    std::function<void(HWND)> action;
+  };
+  std::vector<Step> m_steps;
+  std::vector<HWND> m_taken;
+  size_t m_next = 0;
+  UINT_PTR m_timer = 0;
+  static ModalDriver* s_current;
+};
+
+// The texts of a window's static controls, joined by new lines.
+CString StaticTexts(HWND hwnd);
+
 }  // namespace app_test

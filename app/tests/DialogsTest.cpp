@@ -15,6 +15,7 @@
 #include "WXMessageBox.h"
 #include "WindowsRestart.h"
 
+using app_test::ModalDriver;
 using app_test::PumpUntil;
 
 namespace {
@@ -44,42 +45,6 @@ class Canvas {
 };
 
 bool IsWhite(COLORREF c) { return c == RGB(255, 255, 255); }
-
-// Runs action on the modal window of this thread whose title is `title`, once it exists.
-class ModalDriver {
- public:
-  ModalDriver(const char* title, std::function<void(HWND)> action) : m_title(title), m_action(action) {
-    s_current = this;
-    m_timer = ::SetTimer(NULL, 0, 30, &ModalDriver::Tick);
-  }
-  ~ModalDriver() {
-    ::KillTimer(NULL, m_timer);
-    s_current = NULL;
-  }
-
- private:
-  static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
-    if (!s_current || s_current->m_done)
-      return;
-    ::EnumThreadWindows(::GetCurrentThreadId(), &ModalDriver::Find, 0);
-  }
-  static BOOL CALLBACK Find(HWND hwnd, LPARAM) {
-    char text[64] = {0};
-    ::GetWindowTextA(hwnd, text, sizeof text);
-    if (::IsWindowVisible(hwnd) && s_current->m_title == text) {
-      s_current->m_done = true;
-      s_current->m_action(hwnd);
-      return FALSE;
-    }
-    return TRUE;
-  }
-  static ModalDriver* s_current;
-  CString m_title;
-  std::function<void(HWND)> m_action;
-  UINT_PTR m_timer;
-  bool m_done = false;
-};
-ModalDriver* ModalDriver::s_current = NULL;
 
 // The message font of the box, to build texts of a chosen width.
 int TextWidth(const CString& text) {

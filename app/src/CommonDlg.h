@@ -1,0 +1,28 @@
+// CCommonDlg: the base of the start-up wizard's pages. A page never ends itself: OK and
+// Cancel tell the wizard (WM_PAGE_DONE with 0 or 1 and the page). It paints itself white and
+// then lets the page draw; the wizard gives it the focus after each relayout.
+#pragma once
+
+#include <afxwin.h>
+
+#define WM_PAGE_DONE 0x7C91
+#define WM_NETCHECK_RESULT 0x9A3
+#define PAGE_DONE_RELAYOUT 20000
+
+class CCommonDlg : public CDialog {
+ public:
+  CCommonDlg(UINT nIDTemplate, CWnd* pParent = NULL);
+  virtual void DrawPage(CDC* pDC);
+  virtual void SetDefaultFocus();
+
+ protected:
+  void OnOK() override;
+  void OnCancel() override;
+  afx_msg BOOL OnEraseBkgnd(CDC* pDC);
+  afx_msg void OnPaint();
+  afx_msg HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor);
+  DECLARE_MESSAGE_MAP()
+};
+
+// One white brush for the pages and windows that paint on white.
+HBRUSH PageWhiteBrush();
