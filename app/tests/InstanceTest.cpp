@@ -145,6 +145,37 @@ TEST(InstanceTest, ASecondStartActivatesTheFirstOrSaysItIsStillRunning) {
   }
 }
 
+struct WindowSearch {
+  CString program;
+  HWND found;
+};
+
+BOOL CALLBACK FindWindowOfProgram(HWND hwnd, LPARAM lParam) {
+  WindowSearch* s = (WindowSearch*)lParam;
+  DWORD pid = 0;
+  ::GetWindowThreadProcessId(hwnd, &pid);
+  if (pid == ::GetCurrentProcessId() || !::IsWindowVisible(hwnd))
+    return TRUE;
+  HANDLE process = ::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid);
+  char image[MAX_PATH] = {0};
+  DWORD size = MAX_PATH;
+  BOOL named = process && ::QueryFullProcessImageNameA(process, 0, image, &size);
+  if (process)
+    ::CloseHandle(process);
+  if (named && s->program.CompareNoCase(image) == 0) {
+    s->found = hwnd;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+// The start-up wizard of the program started from folder, when it shows; NULL until then.
+HWND WizardOfProgramIn(const CString& folder) {
+  WindowSearch search = {folder + "Tessaro.exe", NULL};
+  ::EnumWindows(&FindWindowOfProgram, (LPARAM)&search);
+  return search.found;
+}
+
 TEST(InstanceTest, HandOffGoesThroughTheElevationProgramWithTheWizardSwitch) {
   CString folder = ProgramCopy("handoff");
   CString log = folder + "uac.log";
@@ -154,16 +185,17 @@ TEST(InstanceTest, HandOffGoesThroughTheElevationProgramWithTheWizardSwitch) {
   bool ended = false;
   EXPECT_EQ(CString(), RunToEnd(program, ended));
   EXPECT_TRUE(ended);
-  // The restarted program runs its start-up to the end and opens its main window; the tray
-  // menu's exit ends it, and its elevation stand-in sees it end.
+  // The restarted program shows the start-up wizard; cancelled, it ends at once, and its
+  // elevation stand-in sees it end.
   DWORD start = ::GetTickCount();
-  bool exitSent = false;
+  bool cancelled = false;
   while (ReadBytes(log).find("exit|") == std::string::npos && ::GetTickCount() - start < 20000) {
-    HWND main = ::FindWindowA("OrsenaTessaroMainWnd", NULL);
-    if (main && !exitSent) exitSent = ::PostMessageA(main, 0x0D29, 1205, 0) != 0;
+    HWND wizard = cancelled ? NULL : WizardOfProgramIn(folder);
+    if (wizard)
+      cancelled = ::PostMessage(wizard, WM_COMMAND, IDCANCEL, 0) != FALSE;
     ::Sleep(50);
   }
-  EXPECT_TRUE(exitSent);
+  EXPECT_TRUE(cancelled);
   std::string expected = "OrsenaUAC|/YoqbukJPW /modex\r\nstarted|\"" + std::string(folder) +
                          "Tessaro.exe\" /UACBoot /modex\r\nexit|0\r\n";
   EXPECT_EQ(expected, ReadBytes(log));
