@@ -84,6 +84,15 @@ ModalDriver* ModalDriver::s_current = NULL;
 
 ModalDriver::ModalDriver(const char* title, std::function<void(HWND)> action) {
   Then(title, action);
+  Start();
+}
+
+ModalDriver::ModalDriver(std::function<bool()> ready, std::function<void()> action) {
+  When(ready, action);
+  Start();
+}
+
+void ModalDriver::Start() {
   s_current = this;
   m_timer = ::SetTimer(NULL, 0, 30, &ModalDriver::Tick);
 }
@@ -94,14 +103,26 @@ ModalDriver::~ModalDriver() {
 }
 
 ModalDriver& ModalDriver::Then(const char* title, std::function<void(HWND)> action) {
-  m_steps.push_back({title, action});
+  m_steps.push_back({title, action, nullptr, nullptr});
+  return *this;
+}
+
+ModalDriver& ModalDriver::When(std::function<bool()> ready, std::function<void()> action) {
+  m_steps.push_back({CString(), nullptr, ready, action});
   return *this;
 }
 
 void CALLBACK ModalDriver::Tick(HWND, UINT, UINT_PTR, DWORD) {
-  if (!s_current || s_current->m_next >= s_current->m_steps.size())
+  ModalDriver* self = s_current;
+  if (!self || self->m_next >= self->m_steps.size())
     return;
-  ::EnumThreadWindows(::GetCurrentThreadId(), &ModalDriver::Find, 0);
+  Step& step = self->m_steps[self->m_next];
+  if (!step.ready) {
+    ::EnumThreadWindows(::GetCurrentThreadId(), &ModalDriver::Find, 0);
+  } else if (step.ready()) {
+    ++self->m_next;
+    step.run();
+  }
 }
 
 BOOL CALLBACK ModalDriver::Find(HWND hwnd, LPARAM) {
@@ -111,6 +132,8 @@ BOOL CALLBACK ModalDriver::Find(HWND hwnd, LPARAM) {
   char text[128] = {0};
   ::GetWindowTextA(hwnd, text, sizeof text);
   Step& step = self->m_steps[self->m_next];
+  if (step.ready)
+    return FALSE;
   bool taken = std::find(self->m_taken.begin(), self->m_taken.end(), hwnd) != self->m_taken.end();
   if (!taken && ::IsWindowVisible(hwnd) && step.title == text) {
     self->m_taken.push_back(hwnd);

@@ -39,22 +39,29 @@ void WriteBytes(const CString& path, const std::string& bytes);
 std::string ReadBytes(const CString& path);
 std::string ResourceBytes(UINT id, LPCSTR type);
 
-// Runs actions on windows of this thread as they appear, while a modal loop runs: each step
-// waits for a visible window whose title is its title (and that no earlier step took), runs
-// once, and then the next step waits. The text of static controls of a taken window is kept.
+// Runs steps while a modal loop of this thread runs, one after the other: a window step waits
+// for a visible window whose title is its title (and that no earlier step took) and acts on it;
+// a condition step waits until its condition holds. Each runs once.
 class ModalDriver {
  public:
   ModalDriver(const char* title, std::function<void(HWND)> action);
+  ModalDriver(std::function<bool()> ready, std::function<void()> action);
   ~ModalDriver();
   ModalDriver& Then(const char* title, std::function<void(HWND)> action);
+  ModalDriver& When(std::function<bool()> ready, std::function<void()> action);
+  // A window that no window step takes (one of the same title as a window awaited).
+  void Ignore(HWND hwnd) { m_taken.push_back(hwnd); }
   size_t StepsDone() const { return m_next; }
 
  private:
   static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD);
   static BOOL CALLBACK Find(HWND hwnd, LPARAM);
+  void Start();
   struct Step {
     CString title;
     std::function<void(HWND)> action;
+    std::function<bool()> ready;  // set for a condition step
+    std::function<void()> run;
   };
   std::vector<Step> m_steps;
   std::vector<HWND> m_taken;

@@ -278,7 +278,8 @@ class Document : public ComObject<IHTMLDocument2Stub> {
   std::shared_ptr<Page> m_page;
 };
 
-// Fetches an http(s) address; false when it cannot be reached (any HTTP answer counts).
+// Fetches an http(s) address; false when it cannot be reached or answers with an error
+// status (the real control shows its own page for those too).
 bool Fetch(const std::wstring& address, std::string& body) {
   HINTERNET net = ::InternetOpenA("BrowserStandIn", INTERNET_OPEN_TYPE_PRECONFIG, NULL, NULL, 0);
   if (!net)
@@ -290,9 +291,13 @@ bool Fetch(const std::wstring& address, std::string& body) {
                                          INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WRITE, 0);
   bool ok = request != NULL;
   if (request) {
+    DWORD status = 0, size = sizeof status;
+    if (::HttpQueryInfoA(request, HTTP_QUERY_STATUS_CODE | HTTP_QUERY_FLAG_NUMBER, &status, &size, NULL) &&
+        status >= 400)
+      ok = false;
     char buf[8192];
     DWORD got = 0;
-    while (body.size() < kMaxPage && ::InternetReadFile(request, buf, sizeof buf, &got) && got)
+    while (ok && body.size() < kMaxPage && ::InternetReadFile(request, buf, sizeof buf, &got) && got)
       body.append(buf, got);
     if (body.size() > kMaxPage)
       body.resize(kMaxPage);

@@ -12,7 +12,8 @@
 //
 // Pages come from http(s) addresses over WinINet (at most 1 MiB, 5 s per step), from
 // "res://<module>/<id>" HTML resources and from "about:blank". An address that cannot be
-// fetched shows the control's own error page, whose host is "ieframe.dll". Navigation is
+// fetched, or answers with an error status, shows the control's own error page, whose host is
+// "ieframe.dll". Navigation is
 // asynchronous: it runs when the site window takes its next message.
 //
 // Of a page it keeps a small element model: the elements with an id, the links (with their
