@@ -5,6 +5,11 @@ HBRUSH PageWhiteBrush() {
   return brush;
 }
 
+HBRUSH PageGreyBrush() {
+  static HBRUSH brush = ::CreateSolidBrush(RGB(225, 225, 225));
+  return brush;
+}
+
 BEGIN_MESSAGE_MAP(CCommonDlg, CDialog)
   ON_WM_ERASEBKGND()
   ON_WM_PAINT()

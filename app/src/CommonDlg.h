@@ -24,5 +24,7 @@ class CCommonDlg : public CDialog {
   DECLARE_MESSAGE_MAP()
 };
 
-// One white brush for the pages and windows that paint on white.
+// One white and one light grey brush (RGB(225,225,225)) for the pages and the small windows
+// that paint their statics and edits on these colours.
 HBRUSH PageWhiteBrush();
+HBRUSH PageGreyBrush();

@@ -26,15 +26,14 @@ class IMainWindowServices {
   virtual void AddTrayIcon(void* notifyIconData) = 0;
 };
 
-// The real machine. The wizard, the settings centre, the network check and feedback are not
-// part of the program yet: they end at once as if cancelled, showing nothing.
+// The real machine. Feedback is not part of the program yet: it shows nothing.
 class CMainWindowServices : public IMainWindowServices {
  public:
   INT_PTR ShowMessage(CWnd* parent, const CString& text, int icon, BOOL withCancel) override;
   BOOL RunFinishedDialog(CWnd* parent) override;
-  BOOL RunStartupWizard(CWnd*, CString&) override { return FALSE; }
-  BOOL RunSettingsCentre(CWnd*, BOOL) override { return FALSE; }
-  BOOL RunNetworkCheck(CWnd*) override { return FALSE; }
+  BOOL RunStartupWizard(CWnd* parent, CString& identification) override;
+  BOOL RunSettingsCentre(CWnd* parent, BOOL firstRun) override;
+  BOOL RunNetworkCheck(CWnd* parent) override;
   void RunFeedback(CWnd*) override {}
   void OpenAddress(const CString& address) override;
   void AddTrayIcon(void* notifyIconData) override;

@@ -1,15 +1,7 @@
 #include "NetCheckDlg.h"
 
+#include "CommonDlg.h"
 #include "NetworkProbe.h"
-
-namespace {
-
-HBRUSH WhiteBrush() {
-  static HBRUSH brush = ::CreateSolidBrush(RGB(255, 255, 255));
-  return brush;
-}
-
-}  // namespace
 
 // What the probe thread shares with the window; the last of the two to let go frees it.
 struct CNetCheckDlg::ProbeRecord {
@@ -110,7 +102,7 @@ HBRUSH CNetCheckDlg::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor) {
   HBRUSH brush = CNewSkinDlgEx::OnCtlColor(pDC, pWnd, nCtlColor);
   if (nCtlColor == CTLCOLOR_STATIC || nCtlColor == CTLCOLOR_EDIT) {
     pDC->SetBkMode(TRANSPARENT);
-    return WhiteBrush();
+    return PageWhiteBrush();
   }
   return brush;
 }

@@ -41,6 +41,6 @@ class CNetCheckDlg : public CNewSkinDlgEx {
   ProbeRecord* m_pRecord;
 };
 
-// TRUE when the window's thread-independent part would say the window takes a key: Enter and
-// Esc never end the window.
+// Enter and Esc key-downs, which the waiting windows swallow so that the keyboard cannot end
+// them.
 BOOL IsSwallowedDialogKey(const MSG* pMsg);

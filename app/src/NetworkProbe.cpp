@@ -1,7 +1,6 @@
 #include "NetworkProbe.h"
 
-#include <afxinet.h>
-
+#include "HttpFile.h"
 #include "ServerAddresses.h"
 
 namespace {
@@ -38,41 +37,16 @@ struct ProbeRequest {
   }
 };
 
+// The probe file is a few bytes; what it says is not used.
+const UINT kMaxProbeFile = 64 * 1024;
+
 BOOL FetchProbeFile(const ProbeRequest& request) {
-  BOOL ok = FALSE;
-  CInternetSession* session = NULL;
-  try {
-    session = new CInternetSession();
-    if (request.useProxy) {
-      CString proxy;
-      proxy.Format("%s:%d", (LPCTSTR)request.host, request.port);
-      INTERNET_PROXY_INFO info = {INTERNET_OPEN_TYPE_PROXY, (LPCTSTR)proxy, NULL};
-      if (!session->SetOption(INTERNET_OPTION_PROXY, &info, sizeof info)) {
-        session->Close();
-        delete session;
-        return FALSE;
-      }
-    }
-    CStdioFile* file = session->OpenURL(request.address);
-    if (file) {
-      CHttpFile* http = dynamic_cast<CHttpFile*>(file);
-      DWORD status = 0;
-      ok = http && http->QueryInfoStatusCode(status) && status == HTTP_STATUS_OK;
-      CString line;
-      while (ok && file->ReadString(line)) {
-      }
-      file->Close();
-      delete file;
-    }
-  } catch (CInternetException* e) {
-    e->Delete();
-    ok = FALSE;
-  }
-  if (session) {
-    session->Close();
-    delete session;
-  }
-  return ok;
+  std::string bytes;
+  if (!request.useProxy)
+    return FetchHttpFile(request.address, NULL, kMaxProbeFile, false, bytes);
+  CString proxy;
+  proxy.Format("%s:%d", (LPCTSTR)request.host, request.port);
+  return FetchHttpFile(request.address, &proxy, kMaxProbeFile, false, bytes);
 }
 
 DWORD WINAPI ProbeThread(LPVOID parameter) {

@@ -1,10 +1,10 @@
 #include "ProgramUpdate.h"
 
-#include <afxinet.h>
 #include <shellapi.h>
 
 #include <string>
 
+#include "HttpFile.h"
 #include "ServerAddresses.h"
 #include "SharedHelpers.h"
 #include "TessaroApp.h"
@@ -27,44 +27,8 @@ void StartWithShell(const CString& path, const CString& parameters) {
   ::ShellExecuteA(NULL, "open", path, parameters, NULL, SW_SHOWNORMAL);
 }
 
-// Reads up to limit bytes of a 200 answer of an update-server path; FALSE on any other answer
-// or a failure. available: read no more than the server has made available at once.
-BOOL FetchUpdateFile(const char* path, UINT limit, bool available, std::string& bytes) {
-  BOOL ok = FALSE;
-  CInternetSession* session = NULL;
-  try {
-    session = new CInternetSession();
-    CStdioFile* file = session->OpenURL(ServerUrl(SERVER_UPDATE, path));
-    CHttpFile* http = dynamic_cast<CHttpFile*>(file);
-    DWORD status = 0;
-    if (http && http->QueryInfoStatusCode(status) && status == HTTP_STATUS_OK) {
-      ok = TRUE;
-      UINT want = limit;
-      if (available) {
-        ULONGLONG n = file->GetLength();
-        want = n < limit ? (UINT)n : limit;
-      }
-      char buf[kMaxRead];
-      while (bytes.size() < want) {
-        UINT got = file->Read(buf, want - (UINT)bytes.size());
-        if (got == 0)
-          break;
-        bytes.append(buf, got);
-      }
-    }
-    if (file) {
-      file->Close();
-      delete file;
-    }
-  } catch (CInternetException* e) {
-    e->Delete();
-    ok = FALSE;
-  }
-  if (session) {
-    session->Close();
-    delete session;
-  }
-  return ok;
+BOOL FetchUpdateFile(const char* path, bool availableOnly, std::string& bytes) {
+  return FetchHttpFile(ServerUrl(SERVER_UPDATE, path), NULL, kMaxRead, availableOnly, bytes);
 }
 
 void ProgramVersion(unsigned (&version)[3]) {
@@ -81,7 +45,7 @@ void SetUpdaterStart(UpdaterStartFn start) { g_start = start; }
 
 BOOL FetchServerVersion(CString& version) {
   std::string bytes;
-  if (!FetchUpdateFile("/update/version.txt?10000", kMaxRead, false, bytes) || bytes.size() <= 4)
+  if (!FetchUpdateFile("/update/version.txt?10000", false, bytes) || bytes.size() <= 4)
     return FALSE;
   CString raw(bytes.c_str(), (int)bytes.size()), text;
   Utf8ToAnsi(raw, text);
@@ -95,7 +59,7 @@ BOOL FetchServerVersion(CString& version) {
 BOOL FetchReleaseNotes(CString& notes) {
   notes.Empty();
   std::string bytes;
-  if (!FetchUpdateFile("/update/readme.txt", kMaxRead, true, bytes))
+  if (!FetchUpdateFile("/update/readme.txt", true, bytes))
     return FALSE;
   CString raw(bytes.c_str(), (int)bytes.size());
   Utf8ToAnsi(raw, notes);

@@ -1,11 +1,11 @@
 #include "ProxySettingDlg.h"
 
-#include <shlobj.h>
-
 #include <GlobalData.h>
 
+#include "CommonDlg.h"
 #include "DriverListCtrl.h"
 #include "DriverListItem.h"
+#include "FolderBrowser.h"
 #include "NetCheckDlg.h"
 #include "ServerIni.h"
 #include "SharedHelpers.h"
@@ -13,11 +13,6 @@
 #include "WXMessageBox.h"
 
 namespace {
-
-HBRUSH GreyBrush() {
-  static HBRUSH brush = ::CreateSolidBrush(RGB(225, 225, 225));
-  return brush;
-}
 
 CString ServerIni() { return ServerIniPath(SettingsFolder()); }
 
@@ -209,23 +204,15 @@ HBRUSH CProxySettingDlg::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor) {
   if (nCtlColor == CTLCOLOR_STATIC || nCtlColor == CTLCOLOR_EDIT) {
     pDC->SetBkMode(TRANSPARENT);
     pDC->SetBkColor(RGB(225, 225, 225));
-    return GreyBrush();
+    return PageGreyBrush();
   }
   return brush;
 }
 
 void CProxySettingDlg::OnBrowseDownloadFolder() {
-  BROWSEINFOA info = {};
-  info.hwndOwner = m_hWnd;
-  info.lpszTitle = "请选择文件下载存储路径";
-  info.ulFlags = BIF_RETURNONLYFSDIRS | BIF_STATUSTEXT | BIF_EDITBOX | BIF_NEWDIALOGSTYLE;
-  LPITEMIDLIST chosen = ::SHBrowseForFolderA(&info);
-  if (!chosen)
-    return;
-  char folder[MAX_PATH] = {0};
-  if (::SHGetPathFromIDListA(chosen, folder) && folder[0])
+  CString folder;
+  if (BrowseForFolder(m_hWnd, "请选择文件下载存储路径", folder))
     m_editPath.SetWindowText(folder);
-  ::CoTaskMemFree(chosen);
 }
 
 void CProxySettingDlg::OnTestConnection() {

@@ -12,11 +12,6 @@ namespace {
 const DISPID kSerialProperty = 226;
 const COLORREF kTextColour = RGB(45, 45, 45);
 
-HBRUSH GreyBrush() {
-  static HBRUSH brush = ::CreateSolidBrush(RGB(225, 225, 225));
-  return brush;
-}
-
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CSNReaderDlg, CCommonDlg)
@@ -298,7 +293,7 @@ HBRUSH CSNReaderDlg::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor) {
   if (nCtlColor == CTLCOLOR_EDIT) {
     pDC->SetBkMode(TRANSPARENT);
     pDC->SetBkColor(RGB(255, 255, 255));
-    return GreyBrush();
+    return PageGreyBrush();
   }
   return brush;
 }

@@ -1,9 +1,8 @@
 #include "UseOfflineDlg.h"
 
-#include <shlobj.h>
-
 #include <GlobalData.h>
 
+#include "FolderBrowser.h"
 #include "SharedHelpers.h"
 #include "TessaroApp.h"
 #include "WXMessageBox.h"
@@ -12,11 +11,6 @@ namespace {
 
 // A configuration file is small; a larger ".xml" is no configuration of ours.
 const ULONGLONG kMaxConfigFile = 16 * 1024 * 1024;
-
-HBRUSH GreyBrush() {
-  static HBRUSH brush = ::CreateSolidBrush(RGB(225, 225, 225));
-  return brush;
-}
 
 }  // namespace
 
@@ -160,17 +154,8 @@ void CUseOfflineDlg::ShowNoConfigMessage() {
 }
 
 void CUseOfflineDlg::OnBrowseFolder() {
-  BROWSEINFOA info = {};
-  info.hwndOwner = m_hWnd;
-  info.lpszTitle = "请选择文件下载存储路径";
-  info.ulFlags = BIF_RETURNONLYFSDIRS | BIF_STATUSTEXT | BIF_EDITBOX | BIF_NEWDIALOGSTYLE;
-  LPITEMIDLIST chosen = ::SHBrowseForFolderA(&info);
-  if (!chosen)
-    return;
-  char folder[MAX_PATH] = {0};
-  BOOL ok = ::SHGetPathFromIDListA(chosen, folder) && folder[0];
-  ::CoTaskMemFree(chosen);
-  if (!ok)
+  CString folder;
+  if (!BrowseForFolder(m_hWnd, "请选择文件下载存储路径", folder))
     return;
   m_editPath.SetWindowText(folder);
   if (ListConfigFiles(folder) == 0)
@@ -200,7 +185,7 @@ HBRUSH CUseOfflineDlg::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor) {
   if (nCtlColor == CTLCOLOR_STATIC || nCtlColor == CTLCOLOR_EDIT) {
     pDC->SetBkMode(TRANSPARENT);
     pDC->SetBkColor(RGB(225, 225, 225));
-    return GreyBrush();
+    return PageGreyBrush();
   }
   return brush;
 }

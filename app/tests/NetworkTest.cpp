@@ -7,6 +7,7 @@
 #include <StandIn.h>
 
 #include "AppTestSupport.h"
+#include "MainWindowServices.h"
 #include "NetCheckDlg.h"
 #include "NetworkProbe.h"
 #include "ProgramUpdate.h"
@@ -338,6 +339,16 @@ TEST_F(NetworkTest, TheConnectionTestProbesWithTheChosenProxyAndKeepsTheStoredOn
   CGlobalData::Instance()->GetProxy(&proxy);
   EXPECT_TRUE(proxy.bEnable);
   CGlobalData::Instance()->SetProxy(FALSE, "", 0);
+}
+
+// The main window reaches the network check and the settings centre through its services.
+TEST_F(NetworkTest, TheMainWindowsServicesRunTheCheckAndTheSettingsCentre) {
+  CMainWindowServices services;
+  EXPECT_TRUE(services.RunNetworkCheck(NULL));
+  UseSettingsFolder("http://127.0.0.1:1");
+  EXPECT_FALSE(services.RunNetworkCheck(NULL));
+  ModalDriver driver("设置中心", [](HWND hwnd) { ::PostMessage(hwnd, WM_COMMAND, IDCANCEL, 0); });
+  EXPECT_FALSE(services.RunSettingsCentre(NULL, TRUE));
 }
 
 }  // namespace
