@@ -2,6 +2,8 @@
 
 #include <shellapi.h>
 
+#include "MessageStore.h"
+
 namespace {
 
 const char kProductPrefix[] = "VIVA_";
@@ -56,12 +58,6 @@ CString WarrantyShopAddress(const CString& identification, const CString& shopBa
            "&Type=Expend&intcmp=warranty_from_virmo";
   return shopBase + "/Products/HostNumberRecommended.aspx?intcmp=warranty_from_virmo&MachineNo=" +
          EncodeQueryValue(identification);
-}
-
-BOOL IsWebAddress(const CString& address) {
-  CString lower = address;
-  lower.MakeLower();
-  return lower.Left(7) == "http://" || lower.Left(8) == "https://";
 }
 
 BOOL OpenWebAddress(HWND owner, const CString& address) {

@@ -16,10 +16,9 @@ CString DriverPageAddress(const CString& identification, const CString& machineT
 // The warranty offer of the shop for a host number (none: the general offer).
 CString WarrantyShopAddress(const CString& identification, const CString& shopBase);
 
-// TRUE for an http:// or https:// address (scheme in any case); only these are opened.
-BOOL IsWebAddress(const CString& address);
-// Opens an http or https address in the user's browser (verb "open", shown); anything else
-// opens nothing. TRUE when it was handed to the shell.
+// Opens an http or https address (IsWebAddress of the message centre's store) in the user's
+// browser (verb "open", shown); anything else opens nothing. TRUE when it was handed to the
+// shell.
 BOOL OpenWebAddress(HWND owner, const CString& address);
 
 // TRUE when a document's host name is one of the browser's own error pages: "IEFRAME.DLL",

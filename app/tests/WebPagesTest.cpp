@@ -15,6 +15,7 @@
 #include "DocHostUIHandler.h"
 #include "EmbeddedPages.h"
 #include "Explorer1.h"
+#include "MessageStore.h"
 #include "ServerIni.h"
 #include "WebAddresses.h"
 
@@ -131,7 +132,7 @@ TEST(WebAddressTest, OnlyWebAddressesAreOpened) {
                {"\\\\host\\share\\x.exe", FALSE}, {"C:\\windows\\notepad.exe", FALSE}, {"javascript:x()", FALSE},
                {"", FALSE},                     {"http:", FALSE}};
   for (const Case& c : cases)
-    EXPECT_EQ(c.web, IsWebAddress(c.address)) << c.address;
+    EXPECT_EQ(c.web != FALSE, IsWebAddress(c.address)) << c.address;
   EXPECT_FALSE(OpenWebAddress(NULL, "file:///C:/windows/notepad.exe"));
 
   char system[MAX_PATH] = {0};
