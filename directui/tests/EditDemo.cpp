@@ -2,7 +2,7 @@
 // list with group headers and a combo box whose drop-down is open) for a few seconds, so that
 // people can look at a screenshot of them.
 #include "DirectUI.h"
-#include "TestSupport.h"
+#include "DemoSupport.h"
 #include "duComboBox.h"
 #include "duListBox.h"
 #include "duWindowManager.h"
@@ -121,28 +121,15 @@ void Fill(HWND hwnd)
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int)
 {
-    InitDirectUI(instance);
-    Bytes zip = MakeZip({{"config.xml", Utf16File(kConfig), nullptr, false}});
-    duWindowManager* manager = CreateWindowManager(zip.data(), static_cast<int>(zip.size()));
-    WNDCLASSW wc = {};
-    wc.lpfnWndProc = Proc;
-    wc.hInstance = instance;
-    wc.lpszClassName = L"duEditDemo";
-    RegisterClassW(&wc);
-    HWND hwnd = CreateWindowExW(0, L"duEditDemo", L"DirectUI", WS_POPUP, 0, 0, 10, 10, nullptr,
-                                nullptr, instance, nullptr);
-    if (!AttachWindow(manager, hwnd, L"demo"))
+    Bytes skin = MakeZip({{"config.xml", Utf16File(kConfig), nullptr, false}});
+    DemoWindow demo(instance, skin, L"duEditDemo", Proc);
+    HWND hwnd = demo.Handle();
+    if (!hwnd)
         return 1;
     Fill(hwnd);
     ShowWindow(hwnd, SW_SHOW);
     SetForegroundWindow(hwnd);
     SetTimer(hwnd, 2, 500, nullptr);
     SetTimer(hwnd, 1, 8000, nullptr);
-    MSG msg;
-    while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
-        TranslateMessage(&msg);
-        DispatchMessageW(&msg);
-    }
-    manager->Destroy();
-    return 0;
+    return demo.Run();
 }

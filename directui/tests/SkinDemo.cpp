@@ -2,7 +2,7 @@
 // scroll view with content, a slider, a pager and an animation) for a few seconds, so that
 // people can look at a screenshot of it.
 #include "DirectUI.h"
-#include "TestSupport.h"
+#include "DemoSupport.h"
 #include "duAnimation.h"
 #include "duPage.h"
 #include "duProgress.h"
@@ -92,8 +92,7 @@ LRESULT CALLBACK Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int)
 {
-    InitDirectUI(instance);
-    Bytes zip = MakeZip({{"config.xml", Utf16File(kConfig), nullptr, false},
+    Bytes skin = MakeZip({{"config.xml", Utf16File(kConfig), nullptr, false},
                          {"back.png", MakePng(2, 2, std::vector<unsigned>(4, 0xF4F6F8F0)), nullptr, false},
                          {"button.png", MakePng(2, 2, std::vector<unsigned>(4, 0x2E8BD6FF)), nullptr, false},
                          {"box.png", MakePng(2, 2, std::vector<unsigned>(4, 0xB9B9B9FF)), nullptr, false},
@@ -102,15 +101,9 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int)
                          {"thumb.png", MakePng(2, 2, std::vector<unsigned>(4, 0x5A6470FF)), nullptr, false},
                          {"content.png", ContentPicture(), nullptr, false},
                          {"strip.png", StripPicture(), nullptr, false}});
-    duWindowManager* manager = CreateWindowManager(zip.data(), static_cast<int>(zip.size()));
-    WNDCLASSW wc = {};
-    wc.lpfnWndProc = Proc;
-    wc.hInstance = instance;
-    wc.lpszClassName = L"duDemo";
-    RegisterClassW(&wc);
-    HWND hwnd = CreateWindowExW(0, L"duDemo", L"DirectUI", WS_POPUP, 0, 0, 10, 10, nullptr,
-                                nullptr, instance, nullptr);
-    if (!AttachWindow(manager, hwnd, L"demo"))
+    DemoWindow demo(instance, skin, L"duDemo", Proc);
+    HWND hwnd = demo.Handle();
+    if (!hwnd)
         return 1;
     if (duScroll* bar = static_cast<duScroll*>(GetPluginByName(hwnd, L"view_v"))) {
         bar->SetPos(90);
@@ -122,11 +115,5 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int)
         spinner->Start();
     ShowWindow(hwnd, SW_SHOW);
     SetTimer(hwnd, 1, 8000, nullptr);
-    MSG msg;
-    while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
-        TranslateMessage(&msg);
-        DispatchMessageW(&msg);
-    }
-    manager->Destroy();
-    return 0;
+    return demo.Run();
 }

@@ -1,7 +1,7 @@
 // Shows a tree, a report view with its header strip, a tree list with a header control and a
 // menu bar whose first menu is open, for a screenshot (./dev shot directui_tree_demo.exe 5).
 #include "DirectUI.h"
-#include "TestSupport.h"
+#include "DemoSupport.h"
 #include "duMenuBar.h"
 #include "duReportView.h"
 #include "duTreeCtrl.h"
@@ -150,17 +150,10 @@ void FillTreeList(HWND hwnd)
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int)
 {
-    InitDirectUI(instance);
-    Bytes zip = MakeZip({{"config.xml", Utf16File(kConfig), nullptr, false}});
-    duWindowManager* manager = CreateWindowManager(zip.data(), static_cast<int>(zip.size()));
-    WNDCLASSW wc = {};
-    wc.lpfnWndProc = Proc;
-    wc.hInstance = instance;
-    wc.lpszClassName = L"duTreeDemo";
-    RegisterClassW(&wc);
-    HWND hwnd = CreateWindowExW(0, L"duTreeDemo", L"DirectUI", WS_POPUP, 0, 0, 10, 10, nullptr,
-                                nullptr, instance, nullptr);
-    if (!AttachWindow(manager, hwnd, L"demo"))
+    Bytes skin = MakeZip({{"config.xml", Utf16File(kConfig), nullptr, false}});
+    DemoWindow demo(instance, skin, L"duTreeDemo", Proc);
+    HWND hwnd = demo.Handle();
+    if (!hwnd)
         return 1;
     g_bar = static_cast<duMenuBar*>(GetPluginByName(hwnd, L"menubar"));
     HMENU menu = CreateMenu();
@@ -179,11 +172,5 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int)
     ShowWindow(hwnd, SW_SHOW);
     SetTimer(hwnd, 1, 700, nullptr);
     SetTimer(hwnd, 2, 8000, nullptr);
-    MSG msg;
-    while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
-        TranslateMessage(&msg);
-        DispatchMessageW(&msg);
-    }
-    manager->Destroy();
-    return 0;
+    return demo.Run();
 }
