@@ -1,22 +1,13 @@
 // Times a redraw of one 20 x 20 control beside a full repaint of a 1024 x 768 window, and
 // prints the ratio: a partial repaint should cost what its dirty area costs.
+#include "BenchSupport.h"
 #include "DirectUI.h"
-#include "TestSupport.h"
 #include "duPlugin.h"
-#include "duWindowHost.h"
 #include "duWindowManager.h"
 #include <stdio.h>
 #include <string>
 
 namespace {
-
-double Now()
-{
-    LARGE_INTEGER f, c;
-    QueryPerformanceFrequency(&f);
-    QueryPerformanceCounter(&c);
-    return static_cast<double>(c.QuadPart) * 1000.0 / static_cast<double>(f.QuadPart);
-}
 
 // A filled background and a grid of small controls, as a busy window would have.
 std::wstring Config()
@@ -43,35 +34,21 @@ std::wstring Config()
 
 int main()
 {
-    InitDirectUI(GetModuleHandleW(nullptr));
-    Bytes zip = MakeZip({{"config.xml", Utf16File(Config()), nullptr, false}});
-    duWindowManager* manager = CreateWindowManager(zip.data(), static_cast<int>(zip.size()));
-    WNDCLASSW wc = {};
-    wc.lpfnWndProc = DefWindowProcW;
-    wc.hInstance = GetModuleHandleW(nullptr);
-    wc.lpszClassName = L"duRepaintBench";
-    RegisterClassW(&wc);
-    HWND hwnd = CreateWindowExW(0, L"duRepaintBench", L"", WS_POPUP, 0, 0, 1024, 768, nullptr,
-                                nullptr, wc.hInstance, nullptr);
+    duWindowManager* manager = LoadBenchSkin(Config());
+    HWND hwnd = CreateBenchWindow();
     if (!AttachWindow(manager, hwnd, L"w")) {
         printf("repaint: the window did not attach\n");
         return 1;
     }
     SetWindowPos(hwnd, nullptr, 0, 0, 1024, 768, SWP_NOZORDER | SWP_NOMOVE);
-    duWindowHost* host = GetWindowHost(hwnd);
     duPlugin* cell = GetPluginByName(hwnd, L"c16_12");
-    HDC dc = GetDC(hwnd);
     const int rounds = 200;
-    host->Paint(dc);  // warm-up
+    PaintMs(hwnd, 1);  // warm-up
+    double full = PaintMs(hwnd, rounds);
     double t = Now();
-    for (int i = 0; i < rounds; ++i)
-        host->Paint(dc);
-    double full = (Now() - t) / rounds;
-    t = Now();
     for (int i = 0; i < rounds; ++i)
         RedrawPlugin(cell, 0);
     double partial = (Now() - t) / rounds;
-    ReleaseDC(hwnd, dc);
     printf("repaint full 1024x768 %.3f ms  control 20x20 %.3f ms  ratio %.3f (goal at most 0.1)\n",
            full, partial, partial / full);
     DestroyWindow(hwnd);
