@@ -138,6 +138,11 @@ TEST_F(WizardTest, TheTreesFailureViewOffersARetry) {
 }
 
 TEST_F(WizardTest, WithoutANetworkTheSettingsPageOffersRetryAndOfflineUse) {
+  // "Nothing downloaded" must hold whatever other programs of the run left in the shared
+  // download folder (the main road copies its catalogue there): this test has an empty one.
+  CGlobalData* global = CGlobalData::Instance();
+  CString oldFolder = global->GetDownloadPathLocation(1);
+  global->SetDownloadPathLocation(0, TempFolder("nobackup"));
   SetNetworkAliveCheck(&NetworkDown);
   CString noBackup;
   CProcessDlg wizard(PAGE_IDENTIFICATION, 3, NULL);
@@ -168,7 +173,8 @@ TEST_F(WizardTest, WithoutANetworkTheSettingsPageOffersRetryAndOfflineUse) {
               [&] { Click(wizard.IdentificationPage(), IDC_SN_BACK); });
   EXPECT_EQ(IDCANCEL, wizard.DoModal());
   EXPECT_NE(-1, noBackup.Find("没有检测到您本地的备份驱动，请先下载后，再使用脱机功能。")) << (LPCTSTR)noBackup;
-  EXPECT_EQ(3, CGlobalData::Instance()->GetTessaroType());
+  EXPECT_EQ(3, global->GetTessaroType());
+  global->SetDownloadPathLocation(0, oldFolder);
 }
 
 TEST_F(WizardTest, EscBeforeAnyRetryEndsTheWizard) {
