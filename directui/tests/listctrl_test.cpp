@@ -120,8 +120,9 @@ TEST(ListCtrlTest, ColumnsSizeCellsWithoutReadingPastThem)
     } presses[] = {{50, -2, false}, {101, 0, true}, {102, 0, true}, {103, -2, false}, {153, 1, true}, {188, -1, false}};
     for (const auto& p : presses) {
         f.w.Move(p.x, 160);
-        if (p.separator != -2)
+        if (p.separator != -2) {
             EXPECT_EQ(p.separator, h->GetSeparatorIndex()) << p.x;
+        }
         f.w.Send(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(p.x, 160));
         EXPECT_EQ(p.resizes ? 1 : 0, h->IsResizing()) << p.x;
         f.w.Send(WM_LBUTTONUP, 0, MAKELPARAM(p.x, 160));

@@ -67,7 +67,7 @@ TEST(TreeListTest, ExpandingAndCollapsingMovesRows)
     EXPECT_EQ(L"N1,N3,N2", f.Rows());
     EXPECT_EQ(2, f.Item(n3)->GetLevel());
     EXPECT_EQ(1, f.tl->GetNodeRowIndex(n3));
-    TreeListNode* n4 = f.Add(L"N4", n3);
+    f.Add(L"N4", n3);
     EXPECT_EQ(L"N1,N3,N4,N2", f.Rows());
 
     const struct {

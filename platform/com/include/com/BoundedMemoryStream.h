@@ -7,7 +7,7 @@
 #include <windows.h>
 #include <objidl.h>
 
-class BoundedMemoryStream : public IStream {
+class BoundedMemoryStream final : public IStream {
 public:
     // The bytes must outlive the stream; they are neither copied nor freed. A new stream holds
     // one reference.

@@ -677,7 +677,7 @@ TEST(Drawing, RegionsAndStockObjects) {
 // Hosted controls: a control supplied by a factory answers properties and reports events.
 
 // The smallest control: property 0xE2 is a text, every other id is unknown.
-class CTextControl : public IDispatch {
+class CTextControl final : public IDispatch {
  public:
   LONG refs = 1;
   STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override {
