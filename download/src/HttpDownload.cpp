@@ -194,7 +194,13 @@ DWORD CHttpDownload::QueryFileSize(ResumeValidators* validators) {
     bool waited = false;
     HINTERNET h = OpenRange(session.Get(), 0, "Connection: close\r\n", &waited);
     if (waited) m_nStatus = DL_STATUS_URL_OPEN;
-    if (!h) return 0;
+    if (!h) {
+        // An open given up while WinINet still works on it (its record abandoned): closing the
+        // Internet handle would take the request away under that work, so the handle is left
+        // to the process. It happens only when an open outlasts its wait.
+        if (!m_wait.Current()) session.Release();
+        return 0;
+    }
     m_hRequest.Reset(h);
     bool proxyTried = false, serverTried = false;
     DWORD status = 0;
