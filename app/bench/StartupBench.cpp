@@ -32,17 +32,6 @@ double Now() {
   return (double)t.QuadPart / (double)f.QuadPart;
 }
 
-struct SilentServices : IMainWindowServices {
-  INT_PTR ShowMessage(CWnd*, const CString&, int, BOOL) override { return IDCANCEL; }
-  BOOL RunFinishedDialog(CWnd*) override { return FALSE; }
-  BOOL RunStartupWizard(CWnd*, CString&) override { return FALSE; }
-  BOOL RunSettingsCentre(CWnd*, BOOL) override { return FALSE; }
-  BOOL RunNetworkCheck(CWnd*) override { return FALSE; }
-  void RunFeedback(CWnd*) override {}
-  void OpenAddress(const CString&) override {}
-  void AddTrayIcon(void*) override {}
-};
-
 class DoneWorker : public INotifyWapper {
  public:
   explicit DoneWorker(CWnd* owner) : INotifyWapper(owner, WM_WORKER_NOTIFY) {
@@ -91,7 +80,7 @@ int main() {
   TempFile catalogue(Catalogue(kEntries, kDevices));
   UseDownloadFolder("bench");
   WriteBytes(UserSettingsPath(), "[Download]\r\n");
-  SilentServices services;
+  app_test::FakeMainWindowServices services;
 
   double bestWindow = 1e9, bestPeer = 1e9, bestRedrawMany = 1e9, bestRedrawFew = 1e9;
   int rows = 0;

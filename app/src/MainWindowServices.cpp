@@ -10,6 +10,7 @@
 #include "ProxySettingDlg.h"
 #include "TessaroDlg.h"
 #include "WXMessageBox.h"
+#include "WebAddresses.h"
 
 INT_PTR CMainWindowServices::ShowMessage(CWnd* parent, const CString& text, int icon, BOOL withCancel) {
   CWXMessageBox box(withCancel, parent);
@@ -49,7 +50,9 @@ BOOL CMainWindowServices::RunNetworkCheck(CWnd*) {
 }
 
 void CMainWindowServices::OpenAddress(const CString& address) {
-  ::ShellExecuteA(NULL, "open", address, NULL, NULL, SW_SHOWNORMAL);
+  // Only web addresses reach the shell: the share and support addresses are built from
+  // settings and catalogue texts, which must never start a program or open a file.
+  OpenWebAddress(NULL, address);
 }
 
 void CMainWindowServices::AddTrayIcon(void* notifyIconData) {

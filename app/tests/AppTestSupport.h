@@ -1,8 +1,12 @@
 // Helpers of the driver manager's tests: a message-only window that records what it is sent,
-// message pumping, a folder of the test's own, resource bytes.
+// message pumping, a folder of the test's own, resource bytes, and the main window's services
+// that record what the window asked for instead of showing it.
 #pragma once
 
 #include <afxwin.h>
+#include <shellapi.h>
+
+#include "MainWindowServices.h"
 
 #include <functional>
 #include <string>
@@ -72,5 +76,54 @@ class ModalDriver {
 
 // The texts of a window's static controls, joined by new lines.
 CString StaticTexts(HWND hwnd);
+
+// The main window's dialogs and shell without a user: each call is counted and given the
+// answer set here (message boxes IDCANCEL, the completion dialog "later", the wizard, the
+// settings centre and the network check cancelled, unless a test says otherwise).
+struct FakeMainWindowServices : IMainWindowServices {
+  std::vector<std::string> messages;
+  INT_PTR answer = IDCANCEL;
+  int wizardCalls = 0;
+  BOOL wizardAnswer = FALSE;
+  CString wizardIdentification;
+  int settingsCalls = 0;
+  int firstRunCalls = 0;
+  BOOL settingsAnswer = FALSE;
+  int networkCalls = 0;
+  BOOL networkAnswer = FALSE;
+  int feedbackCalls = 0;
+  int finishedCalls = 0;
+  std::vector<std::string> opened;
+  NOTIFYICONDATAA tray = {};
+  int trayAdds = 0;
+
+  INT_PTR ShowMessage(CWnd*, const CString& text, int, BOOL) override {
+    messages.push_back((LPCTSTR)text);
+    return answer;
+  }
+  BOOL RunFinishedDialog(CWnd*) override {
+    ++finishedCalls;
+    return FALSE;  // "later": the restart is only offered
+  }
+  BOOL RunStartupWizard(CWnd*, CString& identification) override {
+    ++wizardCalls;
+    if (wizardAnswer) identification = wizardIdentification;
+    return wizardAnswer;
+  }
+  BOOL RunSettingsCentre(CWnd*, BOOL firstRun) override {
+    ++(firstRun ? firstRunCalls : settingsCalls);
+    return settingsAnswer;
+  }
+  BOOL RunNetworkCheck(CWnd*) override {
+    ++networkCalls;
+    return networkAnswer;
+  }
+  void RunFeedback(CWnd*) override { ++feedbackCalls; }
+  void OpenAddress(const CString& address) override { opened.push_back((LPCTSTR)address); }
+  void AddTrayIcon(void* data) override {
+    tray = *(NOTIFYICONDATAA*)data;
+    ++trayAdds;
+  }
+};
 
 }  // namespace app_test

@@ -34,25 +34,6 @@ CString WwwFile(const std::string& path) {
   return file;
 }
 
-struct QuietServices : IMainWindowServices {
-  std::vector<std::string> messages;
-  int finished = 0;
-  INT_PTR ShowMessage(CWnd*, const CString& text, int, BOOL) override {
-    messages.push_back((LPCTSTR)text);
-    return IDCANCEL;
-  }
-  BOOL RunFinishedDialog(CWnd*) override {
-    ++finished;
-    return FALSE;  // "later": the restart is only offered
-  }
-  BOOL RunStartupWizard(CWnd*, CString&) override { return FALSE; }
-  BOOL RunSettingsCentre(CWnd*, BOOL) override { return FALSE; }
-  BOOL RunNetworkCheck(CWnd*) override { return FALSE; }
-  void RunFeedback(CWnd*) override {}
-  void OpenAddress(const CString&) override {}
-  void AddTrayIcon(void*) override {}
-};
-
 // The fake machine: three devices without a working driver (problem 28).
 struct RoadMachine {
   FakeMachine machine;
@@ -144,7 +125,7 @@ class MainRoadTest : public ::testing::Test {
   }
 
   static ULONG_PTR s_gdiplus;
-  QuietServices services;
+  FakeMainWindowServices services;
   std::unique_ptr<CTessaroDlg> window;
   RoadMachine machine;
   CString m_downloads, m_setupLog;
@@ -176,7 +157,7 @@ TEST_F(MainRoadTest, FromTheSerialNumberToTheRestartOffer) {
   // Step 4-7: the main button downloads, installs and offers the restart.
   window->ClickButton(window->Panel().m_pMainAction);
   EXPECT_EQ(MAIN_DOWNLOADING, window->GetMainState());
-  ASSERT_TRUE(PumpUntil(90000, [&] { return services.finished == 1; })) << window->GetMainState();
+  ASSERT_TRUE(PumpUntil(90000, [&] { return services.finishedCalls == 1; })) << window->GetMainState();
   EXPECT_EQ(3, CountState(ITEM_INSTALL_COMPLETE));
   EXPECT_EQ(MAIN_ALL_DONE, window->GetMainState());
   EXPECT_EQ(100, window->Panel().GetPercent());
@@ -206,7 +187,7 @@ TEST_F(MainRoadTest, AStoppedBatchReturnsToTheIdleViewWithoutInstalling) {
   ASSERT_TRUE(PumpUntil(20000, [&] { return CountState(ITEM_DOWNLOADING) + CountState(ITEM_QUEUED) > 0; }));
   window->SendMessage(WM_WORKER_NOTIFY, NOTIFY_STOP_DOWNLOADS, 0);
   ASSERT_TRUE(PumpUntil(30000, [&] { return window->GetMainState() == MAIN_IDLE; }));
-  EXPECT_EQ(0, services.finished);
+  EXPECT_EQ(0, services.finishedCalls);
   EXPECT_EQ(0, CountState(ITEM_INSTALL_COMPLETE));
   EXPECT_TRUE(window->Panel().m_pMainAction->IsVisible());
   for (const char* id : {"stop-audio", "stop-reader"})

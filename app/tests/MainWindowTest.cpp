@@ -24,52 +24,6 @@ using namespace app_test;
 
 namespace {
 
-struct FakeServices : IMainWindowServices {
-  std::vector<std::string> messages;
-  INT_PTR answer = IDCANCEL;
-  int wizardCalls = 0;
-  BOOL wizardAnswer = FALSE;
-  CString wizardIdentification;
-  int settingsCalls = 0;
-  int firstRunCalls = 0;
-  BOOL settingsAnswer = FALSE;
-  int networkCalls = 0;
-  BOOL networkAnswer = FALSE;
-  int feedbackCalls = 0;
-  int finishedCalls = 0;
-  std::vector<std::string> opened;
-  NOTIFYICONDATAA tray = {};
-  int trayAdds = 0;
-
-  INT_PTR ShowMessage(CWnd*, const CString& text, int, BOOL) override {
-    messages.push_back((LPCTSTR)text);
-    return answer;
-  }
-  BOOL RunFinishedDialog(CWnd*) override {
-    ++finishedCalls;
-    return FALSE;
-  }
-  BOOL RunStartupWizard(CWnd*, CString& identification) override {
-    ++wizardCalls;
-    if (wizardAnswer) identification = wizardIdentification;
-    return wizardAnswer;
-  }
-  BOOL RunSettingsCentre(CWnd*, BOOL firstRun) override {
-    ++(firstRun ? firstRunCalls : settingsCalls);
-    return settingsAnswer;
-  }
-  BOOL RunNetworkCheck(CWnd*) override {
-    ++networkCalls;
-    return networkAnswer;
-  }
-  void RunFeedback(CWnd*) override { ++feedbackCalls; }
-  void OpenAddress(const CString& address) override { opened.push_back((LPCTSTR)address); }
-  void AddTrayIcon(void* data) override {
-    tray = *(NOTIFYICONDATAA*)data;
-    ++trayAdds;
-  }
-};
-
 // A worker that never runs: its thread counts as ended from the start.
 class IdleWorker : public INotifyWapper {
  public:
@@ -139,7 +93,7 @@ class MainWindowTest : public ::testing::Test {
     for (const DriverListItem& row : rows) window->DriverList().AddItem(row);
   }
 
-  FakeServices services;
+  FakeMainWindowServices services;
   std::unique_ptr<CTessaroDlg> window;
   CString m_folder;
 };
