@@ -18,6 +18,10 @@
 #define IDD_POPUP_MENU 182         // the program's own pop-up menus
 #define IDD_MASK 206               // the cover laid over the main window behind its dialogs
 #define IDC_SN_READER 1005         // the serial-reader control of the main window
+#define IDC_PAGE_RIGHT 1037        // the main window's right-hand page
+#define IDC_PAGE_DETAIL 1038       // the main window's driver-detail page
+#define IDC_PAGE_SOFTWARE 1039     // the main window's software page
+#define IDC_PAGE_SERVICE 1040      // the main window's service page
 
 // The start-up wizard, its pages, the settings centre, the network check and the update prompt.
 #define IDR_HTML_PCTYPE 103        // the product tree's blank start page

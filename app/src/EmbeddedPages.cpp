@@ -82,7 +82,3 @@ DriverPageClick ClassifyDriverPageClick(CExplorer1& page, POINT screen, CString&
   doc->Release();
   return click;
 }
-
-void OpenWarrantyShop(HWND owner, const CString& identification) {
-  OpenWebAddress(owner, WarrantyShopAddress(identification, ServerBase(SERVER_SHOP)));
-}

@@ -1,17 +1,18 @@
 // The main window's embedded pages of the update server: their addresses, when a completed
 // document counts as the page being ready, the driver-detail page for the current
-// identification, what a click in that page does, and the warranty offer of the shop.
+// identification and what a click in that page does.
 #pragma once
 
 #include <afxwin.h>
 
 #include "Explorer1.h"
+#include "resource.h"
 
 enum EmbeddedPageControl {
-  PAGE_CONTROL_RIGHT = 1037,
-  PAGE_CONTROL_DETAIL = 1038,
-  PAGE_CONTROL_SOFTWARE = 1039,
-  PAGE_CONTROL_SERVICE = 1040,
+  PAGE_CONTROL_RIGHT = IDC_PAGE_RIGHT,
+  PAGE_CONTROL_DETAIL = IDC_PAGE_DETAIL,
+  PAGE_CONTROL_SOFTWARE = IDC_PAGE_SOFTWARE,
+  PAGE_CONTROL_SERVICE = IDC_PAGE_SERVICE,
 };
 
 // The right-hand page for a tab ("drv", "software" or "eservice"), the software page, the
@@ -33,6 +34,3 @@ enum DriverPageClick { DRIVER_CLICK_NONE, DRIVER_CLICK_FEEDBACK, DRIVER_CLICK_LI
 // What a left click at a screen point does in the driver-detail page: the feedback element
 // ("virmofeedback", in any case), a link (its href), or nothing.
 DriverPageClick ClassifyDriverPageClick(CExplorer1& page, POINT screen, CString& href);
-
-// Opens the warranty offer for a host number (none: the general offer) in the user's browser.
-void OpenWarrantyShop(HWND owner, const CString& identification);

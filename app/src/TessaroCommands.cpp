@@ -87,23 +87,6 @@ void CTessaroDlg::SetStatusTexts(const CString& title, const CString& version, c
   m_pStatusPage->Invalidate(FALSE);
 }
 
-void CTessaroDlg::OnPageLoadResult(int failed) {
-  if (m_nPageLoaded) return;
-  m_nPageLoaded = failed == 0;
-  m_nPageFailed = failed;
-  if (!failed) {
-    if (m_pStatusPage) m_pStatusPage->ShowWindow(SW_HIDE);
-  } else if (m_pStatusPage) {
-    m_pStatusPage->SetView(CTemplateDlg::VIEW_UNREACHABLE);
-    m_pStatusPage->ShowWindow(SW_SHOW);
-  }
-  RecalcLayout();
-}
-
-void CTessaroDlg::OnRetryPage() {
-  // The information page joins with the embedded pages; until then there is nothing to load.
-}
-
 // ---- caption commands -----------------------------------------------------------------------
 
 LRESULT CTessaroDlg::OnTitleCommand(WPARAM code, LPARAM argument) {
@@ -359,7 +342,7 @@ void CTessaroDlg::ShowDriverTab() {
     ShowButton(m_panel.m_pMainAction, m_nMainState != MAIN_DOWNLOADING && m_nMainState != MAIN_INSTALLING);
   }
   if (m_nCatalogueLoaded || (m_nMainState == MAIN_CATALOGUE_FAILED && m_nPageLoaded)) ShowButton(m_panel.m_pReselect, TRUE);
-  m_nRightPage = 0;
+  ShowRightPage(0);
   RecalcLayout();
   RedrawNow();
 }
@@ -373,7 +356,7 @@ void CTessaroDlg::ShowSoftwareTab() {
   ShowButton(m_panel.m_pRescan, FALSE);
   ShowButton(m_panel.m_pMainAction, FALSE);
   ShowButton(m_panel.m_pReselect, FALSE);
-  m_nRightPage = 1;
+  ShowRightPage(1);
   RecalcLayout();
   RedrawNow();
 }
@@ -387,7 +370,7 @@ void CTessaroDlg::ShowServiceTab() {
   ShowButton(m_panel.m_pRescan, FALSE);
   ShowButton(m_panel.m_pMainAction, FALSE);
   ShowButton(m_panel.m_pReselect, FALSE);
-  m_nRightPage = 2;
+  ShowRightPage(2);
   RecalcLayout();
   RedrawNow();
 }

@@ -104,11 +104,11 @@ CTessaroDlg::CTessaroDlg(CWnd* pParent, IMainWindowServices* services)
       m_pServices(services ? services : &m_realServices), m_nLoggedIn(0), m_nCatalogueLoaded(0),
       m_nMainState(MAIN_LOADING), m_pProcessor(NULL), m_pRunningInstaller(NULL), m_hStopEvent(NULL),
       m_nDriverEntries(0), m_nToDo(0), m_nScore(0), m_nStatEntries(0), m_nStatUpgrades(0), m_nStatToInstall(0),
-      m_bPageRight(0), m_bPageDetail(0), m_bPageSoftware(0), m_bPageService(0), m_nPageLoaded(0), m_nPageFailed(0),
+      m_bPageRight(0), m_bPageSoftware(0), m_bPageService(0), m_nPageLoaded(0), m_nPageFailed(0),
       m_nRightPage(0), m_nSoftwareReport(1), m_nAllInstalled(0), m_nModalDepth(0), m_hIcon(NULL),
       m_driverList(LIST_KIND_DRIVERS), m_softwareList(LIST_KIND_PROGRAMS), m_bar1(this), m_bar2(this),
       m_trayMenu(this), m_listMenu1(IDD_POPUP_MENU, this), m_listMenu2(IDD_POPUP_MENU, this),
-      m_pStatusPage(NULL), m_nBatchStepMs(0), m_nBatchWaitMs(0) {
+      m_pHostHandler(NULL), m_pStatusPage(NULL), m_nBatchStepMs(0), m_nBatchWaitMs(0) {
   m_strThemeFile = "theme2.xml";
   m_bar1.SetCallback(this);
   m_bar2.SetCallback(this);
@@ -119,6 +119,8 @@ CTessaroDlg::~CTessaroDlg() {
   // Workers still running keep their objects: their threads use them until the process ends.
   SweepFinished();
   delete m_pStatusPage;
+  // Documents that still hold the handler keep it alive until they let it go.
+  if (m_pHostHandler) m_pHostHandler->Release();
   if (m_hStopEvent) ::CloseHandle(m_hStopEvent);
   if (m_hIcon) ::DestroyIcon(m_hIcon);
 }
@@ -132,6 +134,7 @@ void CTessaroDlg::SetRememberedLogin(const CString& name, const CString& passwor
 void CTessaroDlg::DoDataExchange(CDataExchange* pDX) {
   CNewSkinDlgEx::DoDataExchange(pDX);
   if (GetDlgItem(IDC_SN_READER) && !m_reader.GetSafeHwnd()) m_reader.SubclassDlgItem(IDC_SN_READER, this);
+  BindPages();
 }
 
 // ---- set-up ---------------------------------------------------------------------------------
@@ -148,6 +151,8 @@ BOOL CTessaroDlg::OnInitDialog() {
   m_softwareList.CreateList(none, this, IDC_SOFTWARE_LIST, this);
   m_driverList.SetScrollBar(&m_bar1);
   m_softwareList.SetScrollBar(&m_bar2);
+  m_pHostHandler = new CDocHostUIHandlerNoScroll;
+  m_pHostHandler->AddRef();
   m_hStopEvent = ::CreateEventA(NULL, FALSE, FALSE, NULL);
 
   m_strIdentification = m_reader.GetSerialNumber();
@@ -183,6 +188,7 @@ BOOL CTessaroDlg::OnInitDialog() {
   }
   m_taskHolder.SetState(3);
   SetUpControls();
+  NavigatePages();
 
   if (m_tooltip.Create(this)) {
     m_tooltip.AddTool(&m_driverList, "");
@@ -280,7 +286,7 @@ void CTessaroDlg::RecalcLayout() {
     screen.top += 70;
     m_mask.MoveWindow(&screen);
   }
-  // The embedded pages have no windows yet: the layout of their places waits for them.
+  LayoutPages(W, H);
 }
 
 void CTessaroDlg::UpdateTabs() {
@@ -309,7 +315,10 @@ void CTessaroDlg::OnSize(UINT nType, int cx, int cy) {
   if (GetSafeHwnd() && IsWindowVisible()) RecalcLayout();
 }
 
-BOOL CTessaroDlg::OnEraseBkgnd(CDC*) { return TRUE; }
+BOOL CTessaroDlg::OnEraseBkgnd(CDC* pDC) {
+  ExcludeShownPages(pDC);
+  return TRUE;
+}
 
 void CTessaroDlg::OnGetMinMaxInfo(MINMAXINFO* lpMMI) {
   lpMMI->ptMinTrackSize.x = 805;
@@ -450,8 +459,12 @@ void CTessaroDlg::OnConfigDone(CConfigDataParameter* record) {
     ShowButton(m_panel.m_pReselect, DriverTabSelected());
     RecalcLayout();
     RedrawNow();
-    // The driver-detail page would open here; it has no window yet.
-    if (record && record->nFailReason == CConfigDataParameter::FAIL_QUERY) {
+    RecalcLayout();
+    OpenDriverWebPage();
+    if (record && record->nFailReason != CConfigDataParameter::FAIL_QUERY) {
+      m_softwareList.ShowEmptyNote(TRUE);
+      OpenDriverWebPage();
+    } else if (record) {
       ShowMask(TRUE);
       BOOL chosen = SelectPcType();
       ShowMask(FALSE);
@@ -524,6 +537,7 @@ void CTessaroDlg::ShowCatalogueFailure() {
   m_taskHolder.SetState(1);
   m_nMainState = MAIN_CATALOGUE_FAILED;
   UpdateTabs();
+  OpenDriverWebPage();
   ShowButton(m_panel.m_pMainAction, FALSE);
   if (m_pStatusPage) m_pStatusPage->ShowWindow(SW_SHOW);
   m_driverList.ShowWindow(SW_HIDE);

@@ -6,6 +6,7 @@
 
 #include <afxwin.h>
 #include <afxcmn.h>
+#include <afxdisp.h>
 #include <afxmt.h>
 #include <shellapi.h>
 
@@ -14,6 +15,8 @@
 #include <NewSkinDlgEx.h>
 
 #include "DlgMask.h"
+#include "DocHostUIHandler.h"
+#include "Explorer1.h"
 #include "DriverListCtrl.h"
 #include "MainCtrlManager.h"
 #include "MainWindowServices.h"
@@ -116,6 +119,11 @@ class CTessaroDlg : public CNewSkinDlgEx,
   void OnPageLoadResult(int failed);
   void ClickButton(CButtonUtility* button) { OnButtonClicked(button); }
 
+  // The embedded pages (TessaroDlgPages.cpp).
+  void OpenDriverWebPage();
+  void OpenWarrantyShop();
+  BOOL PreTranslateMessage(MSG* pMsg) override;
+
   // IScrollEventCallback
   void OnScrollEvent(CXWScrollBar* bar, int event, int position) override;
   // IStatusPageOwner
@@ -141,6 +149,8 @@ class CTessaroDlg : public CNewSkinDlgEx,
   CTemplateDlg* StatusPage() { return m_pStatusPage; }
   CDlgMenuCtrl& TrayMenu() { return m_trayMenu; }
   CDlgMask& Mask() { return m_mask; }
+  CExplorer1& PageControl(int id);
+  BOOL IsPageReady(int id) const;
   INotifyWapper* RunningInstaller() const { return (INotifyWapper*)m_pRunningInstaller; }
   size_t FinishedWorkerCount();
   int GetScore() const { return m_nScore; }
@@ -185,6 +195,7 @@ class CTessaroDlg : public CNewSkinDlgEx,
   afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
   afx_msg void OnLButtonUp(UINT nFlags, CPoint point);
   DECLARE_MESSAGE_MAP()
+  DECLARE_EVENTSINK_MAP()
 
  private:
   void OnConfigDone(CConfigDataParameter* record);
@@ -213,6 +224,18 @@ class CTessaroDlg : public CNewSkinDlgEx,
   void ShowServiceTab();
   void RunSettingsCentre(int argument);
   void OnCloseToTray() { ShowWindow(SW_HIDE); }
+  // The embedded pages.
+  void BindPages();
+  void NavigatePages();
+  void LayoutPages(int W, int H);
+  void ExcludeShownPages(CDC* pDC);
+  void ShowRightPage(int index);
+  void RelayListTooltip(MSG* pMsg);
+  void OnDriverPageClick(const MSG* pMsg);
+  void OnRightPageComplete(LPDISPATCH, VARIANT* url);
+  void OnDetailPageComplete(LPDISPATCH, VARIANT* url);
+  void OnSoftwarePageComplete(LPDISPATCH, VARIANT* url);
+  void OnServicePageComplete(LPDISPATCH, VARIANT* url);
   void BringModalToFront();
   INT_PTR Message(const CString& text, int icon, BOOL withCancel = FALSE);
   void RedrawNow();
@@ -236,7 +259,7 @@ class CTessaroDlg : public CNewSkinDlgEx,
   HANDLE m_hStopEvent;
   int m_nDriverEntries, m_nToDo, m_nScore;
   int m_nStatEntries, m_nStatUpgrades, m_nStatToInstall;
-  int m_bPageRight, m_bPageDetail, m_bPageSoftware, m_bPageService;
+  int m_bPageRight, m_bPageSoftware, m_bPageService;
   int m_nPageLoaded, m_nPageFailed, m_nRightPage;
   int m_nSoftwareReport;
   int m_nAllInstalled;
@@ -254,6 +277,8 @@ class CTessaroDlg : public CNewSkinDlgEx,
   CMenuTemplateWnd m_listMenu1;
   CMenuTemplateWnd m_listMenu2;
   CToolTipCtrl m_tooltip;
+  CExplorer1 m_pageRight, m_pageDetail, m_pageSoftware, m_pageService;
+  CDocHostUIHandlerNoScroll* m_pHostHandler;
   CTemplateDlg* m_pStatusPage;
   NOTIFYICONDATAA m_nid;
   CString m_strCachedCatalogue;

@@ -5,6 +5,7 @@
 #include <mshtmhst.h>
 #include <wininet.h>
 
+#include <deque>
 #include <memory>
 #include <vector>
 
@@ -395,8 +396,11 @@ class Browser : public ComObject<IWebBrowser2Stub> {
   HRESULT STDMETHODCALLTYPE Navigate(BSTR URL, VARIANT*, VARIANT*, VARIANT*, VARIANT*) override {
     if (!URL)
       return E_INVALIDARG;
-    // A later navigation replaces one that has not started yet, as in the real control.
-    m_pending = URL;
+    // A later navigation replaces one that has not started yet, as in the real control, except
+    // the blank document: the control shows that at once, so it completes before the next.
+    if (!m_pending.empty() && _wcsnicmp(m_pending.back().c_str(), L"about:blank", 11) != 0)
+      m_pending.pop_back();
+    m_pending.push_back(URL);
     m_readyState = READYSTATE_LOADING;
     ::PostMessageA(m_site, kNavigateMessage, 0, 0);
     return S_OK;
@@ -434,9 +438,11 @@ class Browser : public ComObject<IWebBrowser2Stub> {
     switch (msg) {
       case kNavigateMessage:
         if (!m_pending.empty()) {
-          std::wstring address;
-          address.swap(m_pending);
+          std::wstring address = m_pending.front();
+          m_pending.pop_front();
           NavigateNow(address);
+          if (!m_pending.empty())
+            m_readyState = READYSTATE_LOADING;
         }
         return 0;
       case WM_PAINT: {
@@ -622,7 +628,7 @@ class Browser : public ComObject<IWebBrowser2Stub> {
 
   HWND m_site;
   HFONT m_font = NULL;
-  std::wstring m_pending;
+  std::deque<std::wstring> m_pending;
   std::shared_ptr<Page> m_page;
   READYSTATE m_readyState = READYSTATE_UNINITIALIZED;
   int m_contextMenus = 0;
