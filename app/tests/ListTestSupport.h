@@ -12,6 +12,7 @@
 
 #include "AppTestSupport.h"
 #include "DriverListCtrl.h"
+#include "NotifyWapper.h"
 
 struct tagCONFIGITEM;
 
@@ -71,6 +72,18 @@ tagCONFIGITEM* NewEntry(const char* id, const char* url, const char* mainFile = 
 // Points the download folder of the core library at a folder of the test's own without
 // touching the prefix's "Setting.ini" beyond what any first start of the program writes.
 CString UseDownloadFolder(const char* name);
+
+// A worker that never runs: its thread counts as ended from the start.
+class IdleWorker : public INotifyWapper {
+public:
+    IdleWorker(CWnd* owner, BOOL succeeded) : INotifyWapper(owner, WM_WORKER_NOTIFY)
+    {
+        m_nResult = succeeded ? 1 : 0;
+        m_nFinished = 1;
+    }
+    int Run() override { return m_nResult; }
+    void OnFinished() override {}
+};
 
 // Adds a task record for a row, as a started download would.
 void AddTask(DWORD id, int row, UINT type);

@@ -25,43 +25,6 @@ using namespace app_test;
 
 namespace {
 
-struct RecordingServices : IMainWindowServices {
-  int feedbackCalls = 0;
-  std::vector<std::string> opened;
-  INT_PTR ShowMessage(CWnd*, const CString&, int, BOOL) override { return IDCANCEL; }
-  BOOL RunFinishedDialog(CWnd*) override { return FALSE; }
-  BOOL RunStartupWizard(CWnd*, CString&) override { return FALSE; }
-  BOOL RunSettingsCentre(CWnd*, BOOL) override { return FALSE; }
-  BOOL RunNetworkCheck(CWnd*) override { return FALSE; }
-  void RunFeedback(CWnd*) override { ++feedbackCalls; }
-  void OpenAddress(const CString& address) override { opened.push_back((LPCTSTR)address); }
-  void AddTrayIcon(void*) override {}
-};
-
-// A catalogue worker that has already ended, with the result given.
-class EndedWorker : public INotifyWapper {
- public:
-  EndedWorker(CWnd* owner, BOOL succeeded) : INotifyWapper(owner, WM_WORKER_NOTIFY) {
-    m_nResult = succeeded ? 1 : 0;
-    m_nFinished = 1;
-  }
-  int Run() override { return m_nResult; }
-  void OnFinished() override {}
-};
-
-class GdiplusEnvironment : public ::testing::Environment {
- public:
-  void SetUp() override {
-    Gdiplus::GdiplusStartupInput input;
-    Gdiplus::GdiplusStartup(&m_token, &input, NULL);
-  }
-  void TearDown() override { Gdiplus::GdiplusShutdown(m_token); }
-
- private:
-  ULONG_PTR m_token = 0;
-};
-::testing::Environment* const gdiplus = ::testing::AddGlobalTestEnvironment(new GdiplusEnvironment);
-
 // The pages of this test live in a folder of the stand-in's own: other tests that read the
 // shared page paths are never disturbed.
 const char kPagesBase[] = "/main_pages";
@@ -99,6 +62,12 @@ void HoldForAPicture() {
 
 class MainPagesTest : public ::testing::Test {
  protected:
+  // The pictures of the skins are read through GDI+, which the application starts.
+  static void SetUpTestSuite() {
+    Gdiplus::GdiplusStartupInput input;
+    Gdiplus::GdiplusStartup(&s_gdiplus, &input, NULL);
+  }
+  static void TearDownTestSuite() { Gdiplus::GdiplusShutdown(s_gdiplus); }
   void SetUp() override {
     ::OleInitialize(NULL);
     BrowserStandInRegister();
@@ -137,7 +106,7 @@ class MainPagesTest : public ::testing::Test {
   void FailCatalogue() {
     CConfigDataParameter* record = new CConfigDataParameter;
     record->nFailReason = CConfigDataParameter::FAIL_NO_CATALOGUE;
-    record->worker = new EndedWorker(window.get(), FALSE);
+    record->worker = new IdleWorker(window.get(), FALSE);
     record->worker->m_pParameter = record;
     window->SendMessage(WM_WORKER_NOTIFY, NOTIFY_CONFIG_DONE, (LPARAM)record);
   }
@@ -150,10 +119,12 @@ class MainPagesTest : public ::testing::Test {
   }
   std::string PageAddress(int id) { return BrowserStandInState(window->PageControl(id).m_hWnd).address; }
 
-  RecordingServices services;
+  FakeMainWindowServices services;
   std::unique_ptr<CTessaroDlg> window;
   CString m_settings;
+  static ULONG_PTR s_gdiplus;
 };
+ULONG_PTR MainPagesTest::s_gdiplus = 0;
 
 }  // namespace
 

@@ -24,17 +24,6 @@ using namespace app_test;
 
 namespace {
 
-// A worker that never runs: its thread counts as ended from the start.
-class IdleWorker : public INotifyWapper {
- public:
-  IdleWorker(CWnd* owner, BOOL succeeded) : INotifyWapper(owner, WM_WORKER_NOTIFY) {
-    m_nResult = succeeded ? 1 : 0;
-    m_nFinished = 1;
-  }
-  int Run() override { return m_nResult; }
-  void OnFinished() override {}
-};
-
 CRect ChildRect(CWnd& parent, CWnd& child) {
   CRect rect;
   child.GetWindowRect(&rect);
