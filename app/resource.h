@@ -61,3 +61,9 @@
 #define IDC_QUERY_LABEL 1036
 #define IDC_STATIC_HIDDEN 1047
 #define IDC_TEST_CONNECTION 3
+
+// The message centre and the notices.
+#define IDD_MSG_CENTER 160         // the message centre
+#define IDB_NOTICE_CLOSE 171       // the notice's close picture
+#define IDC_MESSAGE_LIST 1043
+#define IDC_DELETE_MESSAGE 1045

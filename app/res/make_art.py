@@ -201,3 +201,33 @@ def warning_triangle(x, y):
 
 
 write_bmp("warning16.bmp", 16, 16, warning_triangle)
+
+
+# ---- the message centre and its notices -----------------------------------------------------
+def notice_close(x, y):
+    # The notice's close picture (171): a white cross on the caption's red, 30 x 30.
+    u, v = x - 14.5, y - 14.5
+    cross = max(abs(u), abs(v)) < 6.5 and (abs(u - v) < 1.3 or abs(u + v) < 1.3)
+    return (255, 255, 255) if cross else (237, 28, 36)
+
+
+write_bmp("notice_close.bmp", 30, 30, notice_close)
+
+
+def envelope(colour, opened):
+    # The centre's row icons, 16 x 16: a closed envelope for an unread message ("folder.png"),
+    # an opened one for a read message ("unfolder.png").
+    def pixel(x, y):
+        top = 5 if opened else 3
+        if not (1 <= x <= 14 and top <= y <= 13):
+            return (0, 0, 0, 0)
+        edge = x in (1, 14) or y in (top, 13)
+        fold = abs((y - top) - (abs(x - 7.5) * -0.8 + 6)) < 0.8 if not opened else abs((y - top) - abs(x - 7.5) * 0.8) < 0.8
+        if edge or fold:
+            return tuple(max(0, c - 70) for c in colour) + (255,)
+        return colour + (255,)
+    return pixel
+
+
+write_png("../Skins/folder.png", 16, 16, envelope((90, 160, 230), False))
+write_png("../Skins/unfolder.png", 16, 16, envelope((200, 200, 200), True))

@@ -46,12 +46,27 @@ BOOL CBackgroundThreads::StopAll(DWORD waitMs) {
   DWORD start = ::GetTickCount();
   BOOL allEnded = TRUE;
   for (HANDLE thread : threads) {
-    DWORD spent = ::GetTickCount() - start;
-    DWORD left = spent < waitMs ? waitMs - spent : 0;
-    if (::WaitForSingleObject(thread, left) != WAIT_OBJECT_0)
+    if (!WaitDeliveringSentMessages(thread, start, waitMs))
       allEnded = FALSE;
   }
   return allEnded;
+}
+
+// A thread may be inside a SendMessage to a window of the waiting thread when the stop comes:
+// the wait hands such messages to their windows (posted ones stay queued), so that thread can
+// see the stop instead of both waiting for each other.
+BOOL CBackgroundThreads::WaitDeliveringSentMessages(HANDLE thread, DWORD start, DWORD waitMs) {
+  for (;;) {
+    DWORD spent = ::GetTickCount() - start;
+    DWORD left = spent < waitMs ? waitMs - spent : 0;
+    DWORD woken = ::MsgWaitForMultipleObjects(1, &thread, FALSE, left, QS_SENDMESSAGE);
+    if (woken == WAIT_OBJECT_0)
+      return TRUE;
+    if (woken != WAIT_OBJECT_0 + 1)
+      return FALSE;
+    MSG msg;
+    ::PeekMessage(&msg, NULL, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+  }
 }
 
 void CBackgroundThreads::Reset() {

@@ -27,6 +27,7 @@ class CBackgroundThreads {
   CBackgroundThreads();
   ~CBackgroundThreads();
   void ForgetEnded();
+  static BOOL WaitDeliveringSentMessages(HANDLE thread, DWORD start, DWORD waitMs);
 
   HANDLE m_hStop;
   CRITICAL_SECTION m_lock;

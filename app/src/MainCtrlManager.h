@@ -29,6 +29,12 @@ class CMainCtrlManager {
   void ClearUpgradeLinks() {}
   void HideActionButtons() {}
   void SetWideMode(int wide);
+  // The number of unread messages the envelope shows.
+  void SetMessageCount(int count) {
+    m_nMessageCount = count;
+    if (m_pOwner && m_pOwner->GetSafeHwnd()) m_pOwner->InvalidateRect(&m_rcBounds, FALSE);
+  }
+  int GetMessageCount() const { return m_nMessageCount; }
 
   int GetPercent() const { return m_nPercent; }
   int GetRingShown() const { return m_nRingShown; }
@@ -59,4 +65,5 @@ class CMainCtrlManager {
   int m_nRingShown, m_nRingEntries, m_nRingToDo;
   int m_nWide;
   CString m_strSerial;
+  int m_nMessageCount = 0;
 };

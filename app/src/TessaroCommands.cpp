@@ -107,7 +107,10 @@ LRESULT CTessaroDlg::OnTitleCommand(WPARAM code, LPARAM argument) {
     case CAPTION_SERVICE_TAB:
       ShowServiceTab();
       break;
-    default:  // 114 message centre, 116 user menu: they join with their dialogs
+    case CAPTION_MESSAGES:
+      ShowMessageCenter();
+      break;
+    default:  // 116 user menu: it joins with the accounts
       break;
   }
   return 0;

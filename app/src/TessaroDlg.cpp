@@ -11,6 +11,7 @@
 #include "DownloadConfigFile.h"
 #include "DownloadEveryDriver.h"
 #include "DriverInstall.h"
+#include "MessagePoll.h"
 #include "ServerAddresses.h"
 #include "ServerIni.h"
 #include "SharedHelpers.h"
@@ -84,6 +85,8 @@ BEGIN_MESSAGE_MAP(CTessaroDlg, CNewSkinDlgEx)
   ON_MESSAGE(WM_MENU_COMMAND, OnMenuCommand)
   ON_MESSAGE(WM_TRAY_NOTIFY, OnTrayNotify)
   ON_MESSAGE(WM_ACTIVATE_INSTANCE, OnActivateInstance)
+  ON_MESSAGE(WM_WEB_REPLY, OnLoginResult)
+  ON_MESSAGE(WM_MESSAGE_POLL_IDENTITY, OnMessagePollIdentity)
   ON_WM_CLOSE()
   ON_WM_TIMER()
   ON_WM_SYSCOMMAND()
@@ -203,6 +206,7 @@ BOOL CTessaroDlg::OnInitDialog() {
     StartCatalogueWorker();
   }
   ReportPluginInstall();
+  SetUpMessageCentre();
   if (m_nLoginMode == 2) {
     m_nAutoLogin = 2;
     SetTimer(TIMER_AUTO_LOGIN, 4000, NULL);
@@ -764,7 +768,14 @@ size_t CTessaroDlg::FinishedWorkerCount() {
   return m_vecFinished.size();
 }
 
+// Codes 0 and 1 answer a login (the accounts'); 7 brings a poll's message.
+LRESULT CTessaroDlg::OnLoginResult(WPARAM code, LPARAM text) {
+  if (code == WEB_REPLY_MESSAGE) OnServerMessage((const char*)text);
+  return 0;
+}
+
 void CTessaroDlg::SweepFinished() {
+  m_notices.SweepClosed();
   std::vector<INotifyWapper*> ended;
   {
     CSingleLock lock(&m_csFinished, TRUE);

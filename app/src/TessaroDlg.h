@@ -10,6 +10,7 @@
 #include <afxmt.h>
 #include <shellapi.h>
 
+#include <memory>
 #include <vector>
 
 #include <NewSkinDlgEx.h>
@@ -21,6 +22,8 @@
 #include "MainCtrlManager.h"
 #include "MainWindowServices.h"
 #include "MenuTemplateWnd.h"
+#include "MsgCenterDlg.h"
+#include "MsgWnd.h"
 #include "NotifyWapper.h"
 #include "TemplateDlg.h"
 #include "XWScrollBar.h"
@@ -106,7 +109,8 @@ class CTessaroDlg : public CNewSkinDlgEx,
   void RecountProgress();
   void LoadOfflineCatalogue();
   void StopCurrentJob();
-  // Deletes the finished workers whose threads have ended (and their records).
+  // Deletes the finished workers whose threads have ended (and their records) and the notices
+  // that have closed.
   void SweepFinished();
   BOOL SelectPcType();
 
@@ -136,6 +140,13 @@ class CTessaroDlg : public CNewSkinDlgEx,
   void RecountAfterInstall() override { RecountProgress(); }
   void AddFinishedWorker(INotifyWapper* worker) override;
   BOOL AskQuestion(const CString& text) override;
+
+  // Message centre.
+  void ShowMessageCenter();
+  // A notice at the bottom right of the screen (CMsgWnd's modes); the window deletes it.
+  void ShowNoticeWindow(int mode, const CString& text, const CString* url = NULL);
+  CMsgCenterDlg* MessageCenter() { return m_pMsgCenter.get(); }
+  CNoticeList& Notices() { return m_notices; }
 
   // What tests and the start-up read.
   int GetMainState() const { return m_nMainState; }
@@ -183,6 +194,8 @@ class CTessaroDlg : public CNewSkinDlgEx,
   afx_msg LRESULT OnMenuCommand(WPARAM id, LPARAM);
   afx_msg LRESULT OnTrayNotify(WPARAM iconId, LPARAM mouseMessage);
   afx_msg LRESULT OnActivateInstance(WPARAM, LPARAM);
+  afx_msg LRESULT OnLoginResult(WPARAM code, LPARAM text);
+  afx_msg LRESULT OnMessagePollIdentity(WPARAM, LPARAM identity);
   afx_msg void OnClose() { OnCloseToTray(); }
   afx_msg void OnTimer(UINT_PTR nIDEvent);
   afx_msg void OnSysCommand(UINT nID, LPARAM lParam);
@@ -236,6 +249,9 @@ class CTessaroDlg : public CNewSkinDlgEx,
   void OnDetailPageComplete(LPDISPATCH, VARIANT* url);
   void OnSoftwarePageComplete(LPDISPATCH, VARIANT* url);
   void OnServicePageComplete(LPDISPATCH, VARIANT* url);
+  // The message centre.
+  void SetUpMessageCentre();
+  void OnServerMessage(const char* reply);
   void BringModalToFront();
   INT_PTR Message(const CString& text, int icon, BOOL withCancel = FALSE);
   void RedrawNow();
@@ -283,4 +299,6 @@ class CTessaroDlg : public CNewSkinDlgEx,
   NOTIFYICONDATAA m_nid;
   CString m_strCachedCatalogue;
   DWORD m_nBatchStepMs, m_nBatchWaitMs;
+  std::unique_ptr<CMsgCenterDlg> m_pMsgCenter;
+  CNoticeList m_notices;
 };

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "AppTestSupport.h"
+#include "MessageTestSupport.h"
 #include "MessageStore.h"
 
 using app_test::ReadBytes;
@@ -204,23 +205,17 @@ TEST_F(MessageCentreTest, TheRequestCarriesMaxIdAndEncodedValues) {
   EXPECT_EQ(CString("userId=a%26b%2Bc%25&maxId=0&machineSn=Ab%20C&hardDiskId=4294967295"),
             MessageListRequestBody("a&b+c%", 0, "Ab C", 0xFFFFFFFF));
 
-  CString folder = TempFolder("request");
-  char ini[256];
-  sprintf(ini, "[Servers]\r\nUpdate=http://127.0.0.1:%d\r\n[MSG]\r\ninfo=120\r\n", StandIn::Port());
-  WriteBytes(folder + "Server.ini", ini);
-  CString www = StandIn::WwwDir().c_str();
-  ::CreateDirectoryA(www + "\\webservice", NULL);
-  ::CreateDirectoryA(www + "\\webservice\\messages", NULL);
-  WriteBytes(www + "\\webservice\\messages\\CentreSN1.txt",  // UTF-8, as the server keeps it
-             "100@@@old@@@c@@@http://a/100@@@2026-01-01@@@\n"
-             "130@@@\xe6\x96\xb0\xe6\xb6\x88\xe6\x81\xaf@@@c@@@http://a/130@@@2026-01-02@@@\n");
+  CString folder = app_test::MessageServerFolder("request", 120);
+  // UTF-8, as the server keeps it.
+  app_test::ServeMessages("CentreSN1", "100@@@old@@@c@@@http://a/100@@@2026-01-01@@@\n"
+                                       "130@@@\xe6\x96\xb0\xe6\xb6\x88\xe6\x81\xaf@@@c@@@http://a/130@@@2026-01-02@@@\n");
   CString reply = RequestMessageList(folder, "zhang", "CentreSN1");
   EXPECT_EQ(0, reply.Find("130@@@新消息@@@")) << (LPCSTR)reply;
   StandIn::Reply seen = StandIn::Request("/webservice/getMyMessageList.aspx");
   EXPECT_EQ(0u, seen.body.find("userId=zhang&maxId=120&machineSn=CentreSN1&hardDiskId=")) << seen.body;
 
   // Nothing above maxId: an empty answer, which a poll ignores.
-  WriteBytes(folder + "Server.ini", std::string(ini).replace(std::string(ini).find("120"), 3, "500"));
+  folder = app_test::MessageServerFolder("request-above", 500);
   EXPECT_TRUE(RequestMessageList(folder, "", "CentreSN1").IsEmpty());
   EXPECT_EQ(0u, StandIn::Request("/webservice/getMyMessageList.aspx").body.find("userId=&maxId=500&")) ;
 }
