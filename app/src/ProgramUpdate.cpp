@@ -15,16 +15,11 @@ namespace {
 const UINT kMaxRead = 260;
 
 UpdatePromptFn g_prompt = NULL;
-UpdaterStartFn g_start = NULL;
 
 INT_PTR ShowUpdatePrompt(const CString& notes, CWnd* parent) {
   CUpdatePromptDlg dlg(parent);
   dlg.m_strNotes = notes;
   return dlg.DoModal();
-}
-
-void StartWithShell(const CString& path, const CString& parameters) {
-  ::ShellExecuteA(NULL, "open", path, parameters, NULL, SW_SHOWNORMAL);
 }
 
 BOOL FetchUpdateFile(const char* path, bool availableOnly, std::string& bytes) {
@@ -41,7 +36,6 @@ void ProgramVersion(unsigned (&version)[3]) {
 }  // namespace
 
 void SetUpdatePrompt(UpdatePromptFn prompt) { g_prompt = prompt; }
-void SetUpdaterStart(UpdaterStartFn start) { g_start = start; }
 
 BOOL FetchServerVersion(CString& version) {
   std::string bytes;
@@ -98,7 +92,7 @@ int CompareProgramVersion(const CString& text) {
 }
 
 BOOL RunUpdater() {
-  (g_start ? g_start : StartWithShell)(GetModuleDirectory() + "Update.exe", "/Hfjjfhb69792396");
+  ::ShellExecuteA(NULL, "open", GetModuleDirectory() + "Update.exe", "/Hfjjfhb69792396", NULL, SW_SHOWNORMAL);
   return TRUE;
 }
 

@@ -27,8 +27,7 @@ BOOL OfferProgramUpdate(const CString& notes, CWnd* parent);
 // Both on the calling thread (a UI thread).
 BOOL CheckProgramUpdate(CWnd* parent = NULL);
 
-// Seams for tests: the prompt (IDOK to agree) and the start of the updater (path, parameters).
+// Seam for tests: the prompt (IDOK to agree). The updater itself is started as it is; the
+// tests have its stand-in beside them.
 typedef INT_PTR (*UpdatePromptFn)(const CString& notes, CWnd* parent);
-typedef void (*UpdaterStartFn)(const CString& path, const CString& parameters);
 void SetUpdatePrompt(UpdatePromptFn prompt);
-void SetUpdaterStart(UpdaterStartFn start);

@@ -17,6 +17,7 @@
 
 using app_test::ModalDriver;
 using app_test::PumpUntil;
+using app_test::ReadBytes;
 using app_test::TempFolder;
 using app_test::WriteBytes;
 
@@ -69,7 +70,6 @@ class NetworkTest : public ::testing::Test {
     StandIn::ClearFault(kProbePath);
     StandIn::ClearFault(kVersionPath);
     SetUpdatePrompt(NULL);
-    SetUpdaterStart(NULL);
     SetSettingsFolder(CString());
   }
   CString m_folder;
@@ -143,8 +143,10 @@ TEST_F(NetworkTest, AnUpdateIsOfferedOnlyForANewerServerVersion) {
     s_notes = notes;
     return IDOK;
   });
-  static CString s_started;
-  SetUpdaterStart([](const CString& path, const CString& parameters) { s_started = path + " " + parameters; });
+  // The real start, of the updater's stand-in beside the tests: it records how it was called.
+  const CString log = m_folder + "update.log";
+  ::SetEnvironmentVariableA("UPDATE_LOG", log);
+  auto started = [&] { return ReadBytes(log); };
 
   struct Case {
     const char* body;
@@ -156,10 +158,14 @@ TEST_F(NetworkTest, AnUpdateIsOfferedOnlyForANewerServerVersion) {
   for (const Case& c : cases) {
     Reply version(kVersionPath, c.body);
     prompts = 0;
-    s_started.Empty();
+    ::DeleteFileA(log);
     EXPECT_EQ(c.offered, CheckProgramUpdate() != FALSE) << c.body;
     EXPECT_EQ(c.offered ? 1 : 0, prompts) << c.body;
-    EXPECT_EQ(c.offered ? GetModuleDirectory() + "Update.exe /Hfjjfhb69792396" : CString(), s_started) << c.body;
+    // The program does not wait for the updater: its record comes when it has run.
+    if (c.offered) {
+      EXPECT_TRUE(PumpUntil(10000, [&] { return started().find("\r\n") != std::string::npos; })) << c.body;
+      EXPECT_EQ(0u, started().find("Update|/Hfjjfhb69792396|")) << started();
+    }
   }
 
   // Exactly four bytes are too few; an error answer is no version.
@@ -175,9 +181,11 @@ TEST_F(NetworkTest, AnUpdateIsOfferedOnlyForANewerServerVersion) {
   // The user declines: nothing starts.
   Reply newer(kVersionPath, "3.6.0.1@");
   SetUpdatePrompt([](const CString&, CWnd*) -> INT_PTR { return IDCANCEL; });
-  s_started.Empty();
+  ::DeleteFileA(log);
   EXPECT_FALSE(CheckProgramUpdate());
-  EXPECT_TRUE(s_started.IsEmpty());
+  PumpUntil(500, [] { return false; });
+  EXPECT_EQ("", started());
+  ::SetEnvironmentVariableA("UPDATE_LOG", NULL);
 }
 
 TEST_F(NetworkTest, ReleaseNotesShowTheirFirst260BytesWithoutUnknownCharacters) {

@@ -1,6 +1,7 @@
 // Shared by the maker's 8-bit library stand-ins (this one and the file-server address
-// library): where a library finds its INI file and where it records its calls. Both are
-// chosen by environment variables, so that a test can point them at files of its own.
+// library) and its small programs (the elevation program, the updater): where a library finds
+// its INI file, where a stand-in records its calls (both chosen by environment variables, so
+// that a test can point them at files of its own), and a program's arguments.
 #pragma once
 #include <windows.h>
 #include <string>
@@ -32,6 +33,20 @@ inline std::string ConfigPath(const char* variable) {
     path = module;
     size_t dot = path.find_last_of('.');
     return (dot == std::string::npos ? path : path.substr(0, dot)) + ".ini";
+}
+
+// The program's command line after its own name.
+inline std::string ProgramArguments() {
+    const char* p = GetCommandLineA();
+    if (*p == '"') {
+        ++p;
+        while (*p && *p != '"') ++p;
+        if (*p) ++p;
+    } else {
+        while (*p && *p != ' ' && *p != '\t') ++p;
+    }
+    while (*p == ' ' || *p == '\t') ++p;
+    return p;
 }
 
 // Appends the line to the file the variable names, when it names one.

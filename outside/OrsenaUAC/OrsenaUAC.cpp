@@ -14,19 +14,6 @@ namespace {
 
 const char kHandOffKey[] = "/YoqbukJPW";
 
-std::string Arguments() {
-  const char* p = GetCommandLineA();
-  if (*p == '"') {
-    ++p;
-    while (*p && *p != '"') ++p;
-    if (*p) ++p;
-  } else {
-    while (*p && *p != ' ' && *p != '\t') ++p;
-  }
-  while (*p == ' ' || *p == '\t') ++p;
-  return p;
-}
-
 std::string OwnFolder() {
   char path[MAX_PATH] = {0};
   GetModuleFileNameA(NULL, path, MAX_PATH);
@@ -37,7 +24,7 @@ std::string OwnFolder() {
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
-  const std::string arguments = Arguments();
+  const std::string arguments = standin::ProgramArguments();
   standin::RecordCall("ORSENAUAC_LOG", "OrsenaUAC|" + arguments);
   if (arguments.compare(0, sizeof kHandOffKey - 1, kHandOffKey) != 0) {
     standin::RecordCall("ORSENAUAC_LOG", "refused");
