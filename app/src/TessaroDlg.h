@@ -161,6 +161,7 @@ class CTessaroDlg : public CNewSkinDlgEx,
   CDlgMenuCtrl& TrayMenu() { return m_trayMenu; }
   CDlgMask& Mask() { return m_mask; }
   CExplorer1& PageControl(int id);
+  CToolTipCtrl& ListTooltip() { return m_tooltip; }
   BOOL IsPageReady(int id) const;
   INotifyWapper* RunningInstaller() const { return (INotifyWapper*)m_pRunningInstaller; }
   size_t FinishedWorkerCount();

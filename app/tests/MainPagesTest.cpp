@@ -15,6 +15,7 @@
 #include <StandIn.h>
 
 #include "AppTestSupport.h"
+#include "CatalogueTestSupport.h"
 #include "EmbeddedPages.h"
 #include "ListTestSupport.h"
 #include "ServerIni.h"
@@ -257,4 +258,61 @@ TEST_F(MainPagesTest, TheWarrantyOfferIsForTheMachineWhenItIsKnown) {
             services.opened[0]);
   EXPECT_EQ(shop + "/Products/HostNumberRecommended.aspx?intcmp=warranty_from_virmo&MachineNo=ABCDEFGHIJKLMN",
             services.opened[1]);
+}
+
+// The tooltip's text for the driver list (its one tool: the list window).
+CString TipText(CTessaroDlg& window) {
+  char text[256] = "";
+  TTTOOLINFOA info = {sizeof info};
+  info.uFlags = TTF_IDISHWND;
+  info.hwnd = window.m_hWnd;
+  info.uId = (UINT_PTR)window.DriverList().m_hWnd;
+  info.lpszText = text;
+  window.ListTooltip().SendMessage(TTM_GETTEXTA, sizeof text, (LPARAM)&info);
+  return text;
+}
+
+TEST_F(MainPagesTest, TheDriverListsTooltipNamesTheRowUnderTheCursor) {
+  CatalogueMachine machine;
+  TempFile catalogue(Catalogue("<Item><Id>audio</Id><Name>Audio</Name><Hardid><i>10EC_0269</i></Hardid></Item>"
+                               "<Item><Id>receiver</Id><Name>Receiver</Name><Hardid><i>046D_C52B</i></Hardid></Item>"));
+  window->SetCachedCataloguePath(catalogue.Path());
+  CConfigDataParameter* record = new CConfigDataParameter;
+  record->strDiskNum = record->strDiskFolder = "1234";
+  record->worker = new IdleWorker(window.get(), TRUE);
+  record->worker->m_pParameter = record;
+  window->SendMessage(WM_WORKER_NOTIFY, NOTIFY_CONFIG_DONE, (LPARAM)record);
+  CDriverListCtrl& list = window->DriverList();
+  ASSERT_TRUE(list.IsWindowVisible());
+  std::vector<int> entries;  // the rows of drivers, not of group headers
+  for (int row = 0; row < list.GetCount(); ++row)
+    if (!list.GetItem(row)->IsHeader()) entries.push_back(row);
+  ASSERT_EQ(2u, entries.size());
+  // Nothing of another program may lie over the list while the cursor is on it.
+  window->SetWindowPos(&CWnd::wndTopMost, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+
+  auto moveTo = [&](int row, int dx) {
+    CRect item;
+    list.GetItemRect(row, &item);
+    CPoint pt(item.left + 40 + dx, item.top + 5);
+    list.ClientToScreen(&pt);
+    ::SetCursorPos(pt.x, pt.y);
+    Deliver(list.m_hWnd, WM_MOUSEMOVE, CPoint(item.left + 40 + dx, item.top + 5));
+  };
+  struct Case {
+    int row, dx;
+    bool setAgain;  // the text becomes the row's name again
+  } cases[] = {
+      {0, 0, true},
+      {0, 4, false},  // less than 5 pixels within the row: kept
+      {0, 9, true},   // 5 pixels or more
+      {1, 9, true},   // another row
+  };  // rows: indices into the entries
+  for (const Case& c : cases) {
+    window->ListTooltip().UpdateTipText("kept", &list, 0);
+    int row = entries[c.row];
+    moveTo(row, c.dx);
+    EXPECT_EQ(c.setAgain ? list.GetItem(row)->name : CString("kept"), TipText(*window)) << row << "/" << c.dx;
+  }
+  window->SetWindowPos(&CWnd::wndNoTopMost, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
 }
