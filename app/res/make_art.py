@@ -3,7 +3,9 @@
 the message-box icons in ../Skins (28 x 28, 32-bit with alpha), the second button strip
 ../Skins/mybutton.bmp (four 30 x 28 cells, magenta see-through), the install picture
 install.png (80 x 80, in the page's blue) and the progress strip progress.bmp (20 x 12: columns 0-3 the empty bar,
-columns 12-19 the filled bar, magenta see-through)."""
+columns 12-19 the filled bar, magenta see-through), and further down the main window's and the
+message centre's pictures (the notice's close picture notice_close.bmp, the row icons
+../Skins/folder.png and ../Skins/unfolder.png)."""
 import math, struct, zlib
 
 MAGENTA = (255, 0, 255)

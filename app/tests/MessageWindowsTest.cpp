@@ -262,11 +262,14 @@ TEST(MessagePollTest, AsksWithMaxIdSendsTheReplyAndEndsWithTheProgram) {
 
   RecorderWindow window;
   std::vector<std::string> replies;
+  const char* machine = "PollSN1";
+  int questions = 0;
   window.onMessage = [&](UINT message, WPARAM wParam, LPARAM lParam) -> LRESULT {
     if (message == WM_MESSAGE_POLL_IDENTITY) {
       MessagePollIdentity* identity = (MessagePollIdentity*)lParam;
       identity->userName = "li";
-      identity->machineSn = "PollSN1";
+      identity->machineSn = machine;
+      ++questions;
       return 1;
     }
     if (message == WM_WEB_REPLY && wParam == WEB_REPLY_MESSAGE) replies.push_back((const char*)lParam);
@@ -278,6 +281,18 @@ TEST(MessagePollTest, AsksWithMaxIdSendsTheReplyAndEndsWithTheProgram) {
   EXPECT_EQ(0u, replies[0].find("130@@@new@@@")) << replies[0];
   StandIn::Reply seen = StandIn::Request("/webservice/getMyMessageList.aspx");
   EXPECT_EQ(0u, seen.body.find("userId=li&maxId=120&machineSn=PollSN1&hardDiskId=")) << seen.body;
+
+  // A reply of 9 characters or fewer holds no message: it is not handed over. (Once the thread
+  // asked with the new machine, any reply to an earlier question has come in.)
+  ServeMessages("PollSN2", "121@@@@@@\n");
+  machine = "PollSN2";
+  int asked = questions;
+  ASSERT_TRUE(PumpUntil(5000, [&] { return questions > asked; }));
+  replies.clear();
+  asked = questions;
+  // The next question comes only after the answer to this one was taken or dropped.
+  ASSERT_TRUE(PumpUntil(5000, [&] { return questions > asked; }));
+  EXPECT_TRUE(replies.empty());
 
   // The program's exit: the thread ends within the wait even while it is sending to this
   // thread, which stopped pumping (the next poll comes 20 ms later and waits for an answer).
