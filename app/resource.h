@@ -67,3 +67,25 @@
 #define IDB_NOTICE_CLOSE 171       // the notice's close picture
 #define IDC_MESSAGE_LIST 1043
 #define IDC_DELETE_MESSAGE 1045
+
+// The main panel's pictures.
+#define IDB_PANEL_TABS 185              // the tab strip, magenta see-through
+#define IDB_MACHINE_BOX 188             // the machine box frame (4 + 3 + 4 columns)
+#define IDB_PANEL_ENVELOPE 190          // the message envelope
+#define IDB_MEMORY_SLOT 191             // one memory slot
+#define IDB_PANEL_USER 192              // the user icon
+#define IDR_RING_WARNING_PNG 193        // the ring's warning triangle
+#define IDR_RING_OK_PNG 194             // the ring's OK badge
+#define IDR_PANEL_SETTINGS_PNG 195      // command icons, four cells each
+#define IDR_PANEL_FEEDBACK_PNG 196
+#define IDR_PANEL_HELP_PNG 197
+#define IDR_PANEL_WIDE_ICON_PNG 199     // the icon of the wide buttons
+#define IDR_PANEL_ACTION_ICON_PNG 200   // the main action's icon
+#define IDR_PANEL_PACKAGE_ICON_PNG 201  // the package button's icon
+#define IDR_PANEL_RESCAN_PNG 202        // the small re-scan button, four cells
+#define IDR_PANEL_RESELECT_PNG 207      // the machine re-selection button, four cells
+#define IDR_SYSTEM_WIN8_PNG 210         // the Windows 8 icon
+#define IDR_SYSTEM_OTHER_PNG 211        // the icon of other systems
+#define IDR_WARRANTY_OVER_PNG 213       // the warranty-over mark
+#define IDR_MACHINE_NOTEBOOK_PNG 214    // the machine pictures
+#define IDR_MACHINE_DESKTOP_PNG 216

@@ -32,6 +32,34 @@ CString ProcessorTextFromSummary(const CString& processorText) {
   return name;
 }
 
+void SystemTextFromSummary(const CString& systemText, CString& text, int& kind, int& is64Bit) {
+  int where = -1;
+  CString name = ValueAfter(systemText, "NAME=", 0, where);
+  if (where < 0)
+    return;
+  name.MakeUpper();
+  name.Replace("WINDOWS", "");
+  name.Replace("MICROSOFT", "");
+  name.Trim();
+  kind = name.Find('8') >= 0 ? 3 : name.Find('7') >= 0 ? 2 : 0;
+  is64Bit = systemText.Find("BIT=64") >= 0;
+  text.Format(is64Bit ? "%s 64位" : "%s 32位", (const char*)name);
+}
+
+std::vector<CString> VideoNamesFromSummary(const CString& videoText) {
+  std::vector<CString> names;
+  for (int at = videoText.Find("NAME="); at >= 0; at = videoText.Find("NAME=", at + 1)) {
+    int begin = at + 5;
+    int end = videoText.Find('\t', begin);
+    if (end < 0)
+      break;
+    CString name = videoText.Mid(begin, end - begin);
+    name.Trim();
+    names.push_back(name);
+  }
+  return names;
+}
+
 void ReadMemorySlots(const CString& memoryText, MemorySlots& slots) {
   int where = -1;
   CString count = ValueAfter(memoryText, "SLOTS=", 0, where);

@@ -10,6 +10,14 @@
 // frequency after "@". A name without "@" (as many processors give) is kept whole.
 CString ProcessorTextFromSummary(const CString& processorText);
 
+// The operating system of the summary's system text as the panel shows it: the name upper-cased
+// without "WINDOWS" and "MICROSOFT", then " 64位" or " 32位". kind: 3 for a name with "8", 2 for
+// one with "7", else 0. A text without a name leaves all three as they were.
+void SystemTextFromSummary(const CString& systemText, CString& text, int& kind, int& is64Bit);
+
+// The names of the summary's video text, in order (each "NAME=" that a later tab ends, trimmed).
+std::vector<CString> VideoNamesFromSummary(const CString& videoText);
+
 // The memory slots of the summary's memory text: one text per slot ("4GB", "512MB", "-").
 // Firmware can report absurd slot counts, so at most kMaxMemorySlots are read.
 const int kMaxMemorySlots = 16;

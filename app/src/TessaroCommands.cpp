@@ -391,8 +391,7 @@ void CTessaroDlg::AddTrayIcon() {
   m_nid.hIcon = ::LoadIconA(AfxGetResourceHandle(), MAKEINTRESOURCEA(IDR_MAINFRAME));
   m_pServices->AddTrayIcon(&m_nid);
   CWnd* desktop = CWnd::GetDesktopWindow();
-  m_listMenu1.Create(desktop);
-  m_listMenu2.Create(desktop);
+  m_panel.CreateMenus(desktop);
   m_trayMenu.Create(desktop);
   m_trayMenu.AddMenuItem("设置中心...", NULL, MENU_SETTINGS);
   m_trayMenu.AddMenuItem("意见反馈", NULL, MENU_FEEDBACK);

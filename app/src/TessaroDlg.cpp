@@ -109,9 +109,9 @@ CTessaroDlg::CTessaroDlg(CWnd* pParent, IMainWindowServices* services)
       m_nDriverEntries(0), m_nToDo(0), m_nScore(0), m_nStatEntries(0), m_nStatUpgrades(0), m_nStatToInstall(0),
       m_bPageRight(0), m_bPageSoftware(0), m_bPageService(0), m_nPageLoaded(0), m_nPageFailed(0),
       m_nRightPage(0), m_nSoftwareReport(1), m_nAllInstalled(0), m_nModalDepth(0), m_hIcon(NULL),
-      m_driverList(LIST_KIND_DRIVERS), m_softwareList(LIST_KIND_PROGRAMS), m_bar1(this), m_bar2(this),
-      m_trayMenu(this), m_listMenu1(IDD_POPUP_MENU, this), m_listMenu2(IDD_POPUP_MENU, this),
-      m_pHostHandler(NULL), m_pStatusPage(NULL), m_nBatchStepMs(0), m_nBatchWaitMs(0) {
+      m_panel(this, this), m_driverList(LIST_KIND_DRIVERS), m_softwareList(LIST_KIND_PROGRAMS), m_bar1(this),
+      m_bar2(this), m_trayMenu(this), m_pHostHandler(NULL), m_pStatusPage(NULL), m_nBatchStepMs(0),
+      m_nBatchWaitMs(0) {
   m_strThemeFile = "theme2.xml";
   m_bar1.SetCallback(this);
   m_bar2.SetCallback(this);
@@ -147,7 +147,7 @@ BOOL CTessaroDlg::OnInitDialog() {
   CGlobalData* global = CGlobalData::Instance();
   m_mask.Create();
   m_mask.ShowWindow(SW_HIDE);
-  m_panel.InitControls(this);
+  m_panel.InitControls();
   m_panel.LoadHardwareSummary();
   CRect none(0, 0, 0, 0);
   m_driverList.CreateList(none, this, IDC_DRIVER_LIST, this);
@@ -271,7 +271,7 @@ void CTessaroDlg::RecalcLayout() {
   CRect client;
   GetClientRect(&client);
   const int W = client.Width(), H = client.Height();
-  m_panel.SetBounds(CRect(0, 0, W, kPanelHeight));
+  m_panel.SetBounds(0, 0, W, kPanelHeight);
   if (m_driverList.GetSafeHwnd()) m_driverList.MoveWindow(0, kPanelHeight, W - 254, H - 245);
   if (m_softwareList.GetSafeHwnd()) m_softwareList.MoveWindow(0, kPanelHeight, W - 254, H - 395);
   if (m_pStatusPage && m_pStatusPage->GetSafeHwnd()) {
@@ -806,6 +806,7 @@ BOOL CTessaroDlg::SelectPcType() {
 
 void CTessaroDlg::OnTimer(UINT_PTR nIDEvent) {
   CNewSkinDlgEx::OnTimer(nIDEvent);
+  m_panel.OnTimer(nIDEvent);
   switch (nIDEvent) {
     case TIMER_AUTO_LOGIN:
       KillTimer(TIMER_AUTO_LOGIN);  // the automatic login joins with the accounts

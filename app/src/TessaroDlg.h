@@ -87,7 +87,8 @@ int ProgressScore(int upgrades, int toInstall, int entries);
 class CTessaroDlg : public CNewSkinDlgEx,
                     public IScrollEventCallback,
                     public IStatusPageOwner,
-                    public IDriverListHost {
+                    public IDriverListHost,
+                    public IMainPanelOwner {
  public:
   // services: NULL for the real machine; otherwise the caller's, which must outlive the window.
   explicit CTessaroDlg(CWnd* pParent = NULL, IMainWindowServices* services = NULL);
@@ -140,6 +141,11 @@ class CTessaroDlg : public CNewSkinDlgEx,
   void RecountAfterInstall() override { RecountProgress(); }
   void AddFinishedWorker(INotifyWapper* worker) override;
   BOOL AskQuestion(const CString& text) override;
+  // IMainPanelOwner (TessaroPanel.cpp)
+  void OnPanelButton(CButtonUtility* button) override;
+  void OnPanelCommand(int code) override;
+  void OpenWarrantyOffer() override;
+  void OpenPanelAddress(const CString& address) override;
 
   // Message centre.
   void ShowMessageCenter();
@@ -291,8 +297,6 @@ class CTessaroDlg : public CNewSkinDlgEx,
   CSnreader1 m_reader;
   CDlgMask m_mask;
   CDlgMenuCtrl m_trayMenu;
-  CMenuTemplateWnd m_listMenu1;
-  CMenuTemplateWnd m_listMenu2;
   CToolTipCtrl m_tooltip;
   CExplorer1 m_pageRight, m_pageDetail, m_pageSoftware, m_pageService;
   CDocHostUIHandlerNoScroll* m_pHostHandler;
