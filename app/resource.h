@@ -89,3 +89,32 @@
 #define IDR_WARRANTY_OVER_PNG 213       // the warranty-over mark
 #define IDR_MACHINE_NOTEBOOK_PNG 214    // the machine pictures
 #define IDR_MACHINE_DESKTOP_PNG 216
+
+// Accounts: login, registration, password change and the user menu.
+#define IDD_LOGIN 158              // the login dialog
+#define IDD_REGISTER 159           // the registration dialog
+#define IDD_CHANGE_PASSWORD 162    // the password change
+#define IDR_USER_MENU 163          // the user menu: password change, log out
+#define IDB_REGISTER_STATUS 177    // the name check's icons: two 15 x 15 cells (error, name free), magenta see-through
+#define IDR_REQUIRED_PNG 212       // the mark of a field that must be filled
+#define ID_CHANGE_PASSWORD 32773
+#define ID_LOG_OUT 32774
+#define IDC_ACCOUNT_NAME 1038
+#define IDC_ACCOUNT_PASSWORD 1039
+#define IDC_REG_CONFIRM 1015
+#define IDC_REG_HOST 1016
+#define IDC_REG_EMAIL 1017
+#define IDC_REG_MOBILE 1020
+#define IDC_REG_HINT_PASSWORD 1022
+#define IDC_REG_HINT_EMAIL 1023
+#define IDC_REG_HINT_MOBILE 1024
+#define IDC_REG_STATUS 1046
+#define IDC_REG_LABEL_NAME 1048
+#define IDC_REG_LABEL_PASSWORD 1049
+#define IDC_REG_LABEL_CONFIRM 1050
+#define IDC_REG_LABEL_HOST 1051
+#define IDC_REG_LABEL_EMAIL 1052
+#define IDC_REG_LABEL_MOBILE 1053
+#define IDC_NEW_PASSWORD 1040
+#define IDC_NEW_PASSWORD_CONFIRM 1041
+#define IDC_OLD_PASSWORD 1042

@@ -61,6 +61,9 @@ def load_routes():
             mod = importlib.util.module_from_spec(spec)
             spec.loader.exec_module(mod)
             ROUTES.extend(getattr(mod, "ROUTES", []))
+    # The most specific prefix answers, whichever module holds it (a module may serve a part of
+    # another one's tree).
+    ROUTES.sort(key=lambda route: -len(route[1]))
 
 
 class Handler(BaseHTTPRequestHandler):

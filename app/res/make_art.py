@@ -5,7 +5,9 @@ the message-box icons in ../Skins (28 x 28, 32-bit with alpha), the second butto
 install.png (80 x 80, in the page's blue) and the progress strip progress.bmp (20 x 12: columns 0-3 the empty bar,
 columns 12-19 the filled bar, magenta see-through), and further down the main window's and the
 message centre's pictures (the notice's close picture notice_close.bmp, the row icons
-../Skins/folder.png and ../Skins/unfolder.png)."""
+../Skins/folder.png and ../Skins/unfolder.png) and the accounts' (the name check's two status
+icons register_status.bmp, 30 x 15: a red cross, a green tick; the required-field mark
+required.png, 8 x 8, red)."""
 import math, struct, zlib
 
 MAGENTA = (255, 0, 255)
@@ -233,3 +235,29 @@ def envelope(colour, opened):
 
 write_png("../Skins/folder.png", 16, 16, envelope((90, 160, 230), False))
 write_png("../Skins/unfolder.png", 16, 16, envelope((200, 200, 200), True))
+
+
+# ---- the accounts ---------------------------------------------------------------------------
+def register_status(x, y):
+    # Two 15 x 15 cells: a red disc with a white cross (error), a green disc with a white tick.
+    cell, lx = x // 15, x % 15
+    if math.hypot(lx - 7, y - 7) > 7.2:
+        return MAGENTA
+    if cell == 0:
+        mark = 3 <= lx <= 11 and (abs(lx - y) < 1.2 or abs(lx + y - 14) < 1.2)
+        return (255, 255, 255) if mark else (210, 40, 40)
+    mark = (3 <= lx <= 6 and abs(y - (lx + 4)) < 1.2) or (6 <= lx <= 11 and abs(y - (16 - lx)) < 1.2)
+    return (255, 255, 255) if mark else (40, 160, 60)
+
+
+write_bmp("register_status.bmp", 30, 15, register_status)
+
+
+def required_mark(x, y):
+    # A small red asterisk.
+    u, v = x - 3.5, y - 3.5
+    on = abs(u) < 0.8 or (abs(v) < 0.8 and abs(u) < 3.2) or (abs(abs(u) - abs(v)) < 0.9 and abs(u) < 3)
+    return (220, 30, 30, 255) if on else (0, 0, 0, 0)
+
+
+write_png("required.png", 8, 8, required_mark)

@@ -50,3 +50,16 @@ HBRUSH CCommonDlg::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor) {
   }
   return brush;
 }
+
+HBRUSH PageFieldBrush(CDC* pDC, UINT nCtlColor, BOOL greyStatics) {
+  if (nCtlColor == CTLCOLOR_EDIT || (greyStatics && nCtlColor == CTLCOLOR_STATIC)) {
+    pDC->SetBkMode(TRANSPARENT);
+    pDC->SetBkColor(RGB(225, 225, 225));
+    return PageGreyBrush();
+  }
+  if (nCtlColor == CTLCOLOR_STATIC) {
+    pDC->SetBkMode(TRANSPARENT);
+    return PageWhiteBrush();
+  }
+  return NULL;
+}

@@ -28,3 +28,6 @@ class CCommonDlg : public CDialog {
 // that paint their statics and edits on these colours.
 HBRUSH PageWhiteBrush();
 HBRUSH PageGreyBrush();
+// The colours of a dialog's fields: edits on the light grey, static texts transparent on white
+// or, with greyStatics, on the grey too. NULL for other kinds of control.
+HBRUSH PageFieldBrush(CDC* pDC, UINT nCtlColor, BOOL greyStatics);

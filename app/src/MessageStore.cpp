@@ -280,13 +280,6 @@ DWORD SystemDiskSerial() {
 }
 
 CString RequestMessageList(const CString& programFolder, const CString& userName, const CString& machineSn) {
-  CString base = ServerBase(SERVER_UPDATE, programFolder);
-  URL_COMPONENTSA parts = {sizeof parts};
-  char host[INTERNET_MAX_HOST_NAME_LENGTH + 1] = {0};
-  parts.lpszHostName = host;
-  parts.dwHostNameLength = sizeof host;
-  if (!::InternetCrackUrlA(base, 0, 0, &parts))
-    return CString();
   CString body = MessageListRequestBody(userName, MessageMaxId(programFolder), machineSn, SystemDiskSerial());
-  return HttpPostForm(host, "/webservice/getMyMessageList.aspx", body, NULL, parts.nPort);
+  return PostFormToServer(SERVER_UPDATE, "/webservice/getMyMessageList.aspx", body, programFolder);
 }

@@ -201,12 +201,8 @@ void CProxySettingDlg::DrawOther(CDC* pDC) {
 
 HBRUSH CProxySettingDlg::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor) {
   HBRUSH brush = CNewSkinDlgEx::OnCtlColor(pDC, pWnd, nCtlColor);
-  if (nCtlColor == CTLCOLOR_STATIC || nCtlColor == CTLCOLOR_EDIT) {
-    pDC->SetBkMode(TRANSPARENT);
-    pDC->SetBkColor(RGB(225, 225, 225));
-    return PageGreyBrush();
-  }
-  return brush;
+  HBRUSH field = PageFieldBrush(pDC, nCtlColor, TRUE);
+  return field ? field : brush;
 }
 
 void CProxySettingDlg::OnBrowseDownloadFolder() {

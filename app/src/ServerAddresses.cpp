@@ -40,3 +40,14 @@ CString ServerBase(MakerServer server, const CString& programFolder) {
 CString ServerUrl(MakerServer server, const char* path, const CString& programFolder) {
   return ServerBase(server, programFolder) + (path ? path : "");
 }
+
+CString PostFormToServer(MakerServer server, const char* path, const CString& body, const CString& programFolder) {
+  CString base = ServerBase(server, programFolder);
+  URL_COMPONENTSA parts = {sizeof parts};
+  char host[INTERNET_MAX_HOST_NAME_LENGTH + 1] = {0};
+  parts.lpszHostName = host;
+  parts.dwHostNameLength = sizeof host;
+  if (!::InternetCrackUrlA(base, 0, 0, &parts))
+    return CString();
+  return HttpPostForm(host, path, body, NULL, parts.nPort);
+}

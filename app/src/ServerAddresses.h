@@ -25,3 +25,6 @@ const char* ShippedServerBase(MakerServer server);
 CString ServerBase(MakerServer server, const CString& programFolder = CString());
 // Base address + path (the path starts with "/").
 CString ServerUrl(MakerServer server, const char* path, const CString& programFolder = CString());
+// HttpPostForm of a form to a path of a server; empty when the base address is no address.
+CString PostFormToServer(MakerServer server, const char* path, const CString& body,
+                         const CString& programFolder = CString());

@@ -8,9 +8,9 @@
 #include <DownloadUtility.h>
 #include <GlobalData.h>
 
+#include "AccountRequests.h"
 #include "BackgroundThreads.h"
 #include "OwnedHandles.h"
-#include "PasswordProtection.h"
 #include "ServerIni.h"
 #include "SharedHelpers.h"
 #include "SingleInstance.h"
@@ -118,16 +118,14 @@ BOOL CTessaroApp::LoadStartupSettings(IStartupMainWindow* mainWindow, const CStr
   global->SetProxy(ReadIniInt(ini, "Proxy", "Use", 0), ReadIniText(ini, "Proxy", "Address", ""),
                    (UINT)atoi(ReadIniText(ini, "Proxy", "Port", "0")));
   m_nPackageNotice = ReadIniInt(ini, "Notice", "Package", 1);
-  int loginMode = ReadIniInt(ini, "User", "Auto", 0);
-  CString name = ReadIniText(ini, "User", "Name", "");
-  CString password = UnprotectPassword(ReadIniText(ini, "User", "Password", ""));
+  RememberedLogin remembered = ReadRememberedLogin(ini);
 
   CString machineType;
   if (m_nStartWizard && !m_pHost->RunStartupWizard(kWizardMode, kWizardMode, machineType))
     return FALSE;
   global->SetMachineType(machineType);
   if (mainWindow)
-    mainWindow->SetRememberedLogin(name, password, loginMode);
+    mainWindow->SetRememberedLogin(remembered.name, remembered.password, remembered.mode);
   return TRUE;
 }
 

@@ -110,7 +110,10 @@ LRESULT CTessaroDlg::OnTitleCommand(WPARAM code, LPARAM argument) {
     case CAPTION_MESSAGES:
       ShowMessageCenter();
       break;
-    default:  // 116 user menu: it joins with the accounts
+    case CAPTION_USER_MENU:
+      ShowUserMenu();
+      break;
+    default:
       break;
   }
   return 0;
@@ -165,8 +168,10 @@ void CTessaroDlg::OnButtonClicked(CButtonUtility* button) {
   else if (button == m_panel.m_pStop) {
     SendMessage(WM_WORKER_NOTIFY, NOTIFY_STOP_DOWNLOADS, 0);
     ShowButton(m_panel.m_pStop, FALSE);
-  }
-  // The login and register links join with the accounts.
+  } else if (button == m_panel.m_pLogin)
+    OnLoginLink();
+  else if (button == m_panel.m_pRegister)
+    OnRegisterLink();
 }
 
 void CTessaroDlg::CheckDownloadFolder() {

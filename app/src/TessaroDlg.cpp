@@ -8,6 +8,7 @@
 #include <GlobalData.h>
 #include <TessaroProcessor.h>
 
+#include "AccountRequests.h"
 #include "DownloadConfigFile.h"
 #include "DownloadEveryDriver.h"
 #include "DriverInstall.h"
@@ -87,6 +88,8 @@ BEGIN_MESSAGE_MAP(CTessaroDlg, CNewSkinDlgEx)
   ON_MESSAGE(WM_ACTIVATE_INSTANCE, OnActivateInstance)
   ON_MESSAGE(WM_WEB_REPLY, OnLoginResult)
   ON_MESSAGE(WM_MESSAGE_POLL_IDENTITY, OnMessagePollIdentity)
+  ON_COMMAND(ID_CHANGE_PASSWORD, OnChangePassword)
+  ON_COMMAND(ID_LOG_OUT, OnLogOut)
   ON_WM_CLOSE()
   ON_WM_TIMER()
   ON_WM_SYSCOMMAND()
@@ -104,7 +107,7 @@ END_MESSAGE_MAP()
 
 CTessaroDlg::CTessaroDlg(CWnd* pParent, IMainWindowServices* services)
     : CNewSkinDlgEx(IDD_TESSARO_DIALOG, pParent), m_nLoginMode(0), m_nAutoLogin(0),
-      m_pServices(services ? services : &m_realServices), m_nLoggedIn(0), m_nCatalogueLoaded(0),
+      m_pServices(services ? services : &m_realServices), m_nLoggedIn(0), m_nAutoLoginMs(4000), m_nCatalogueLoaded(0),
       m_nMainState(MAIN_LOADING), m_pProcessor(NULL), m_pRunningInstaller(NULL), m_hStopEvent(NULL),
       m_nDriverEntries(0), m_nToDo(0), m_nScore(0), m_nStatEntries(0), m_nStatUpgrades(0), m_nStatToInstall(0),
       m_bPageRight(0), m_bPageSoftware(0), m_bPageService(0), m_nPageLoaded(0), m_nPageFailed(0),
@@ -209,7 +212,7 @@ BOOL CTessaroDlg::OnInitDialog() {
   SetUpMessageCentre();
   if (m_nLoginMode == 2) {
     m_nAutoLogin = 2;
-    SetTimer(TIMER_AUTO_LOGIN, 4000, NULL);
+    SetTimer(TIMER_AUTO_LOGIN, m_nAutoLoginMs, NULL);
   }
   RecalcLayout();
   if (global->GetTessaroType() != 1 && m_strIdentification.IsEmpty()) SetTimer(TIMER_WIZARD, 3000, NULL);
@@ -768,9 +771,13 @@ size_t CTessaroDlg::FinishedWorkerCount() {
   return m_vecFinished.size();
 }
 
-// Codes 0 and 1 answer a login (the accounts'); 7 brings a poll's message.
+// Codes 0 and 1 answer a login (0 with the full name); 7 brings a poll's message. A login's
+// network failure (2) shows nothing: the window stays logged out.
 LRESULT CTessaroDlg::OnLoginResult(WPARAM code, LPARAM text) {
-  if (code == WEB_REPLY_MESSAGE) OnServerMessage((const char*)text);
+  if (code == WEB_REPLY_MESSAGE)
+    OnServerMessage((const char*)text);
+  else if (code == LOGIN_SUCCEEDED || code == LOGIN_FAILED)
+    OnLoginReply((int)code, (const CString*)text);
   return 0;
 }
 
@@ -809,7 +816,8 @@ void CTessaroDlg::OnTimer(UINT_PTR nIDEvent) {
   m_panel.OnTimer(nIDEvent);
   switch (nIDEvent) {
     case TIMER_AUTO_LOGIN:
-      KillTimer(TIMER_AUTO_LOGIN);  // the automatic login joins with the accounts
+      KillTimer(TIMER_AUTO_LOGIN);
+      StartLoginThread();
       break;
     case TIMER_SHOW_STOP:
       KillTimer(TIMER_SHOW_STOP);

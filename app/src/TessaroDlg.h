@@ -101,6 +101,8 @@ class CTessaroDlg : public CNewSkinDlgEx,
   CString m_strUserName;
   CString m_strPassword;
   int m_nLoginMode;
+  // The pending login mode: the mode chosen in the login dialog (2 at set-up for the automatic
+  // login); it becomes the login mode at the next successful login.
   int m_nAutoLogin;
   CString m_strIdentification;
 
@@ -128,6 +130,15 @@ class CTessaroDlg : public CNewSkinDlgEx,
   void OpenDriverWebPage();
   void OpenWarrantyShop();
   BOOL PreTranslateMessage(MSG* pMsg) override;
+  // Accounts (TessaroAccounts.cpp).
+  void OnLoginLink();
+  void OnRegisterLink();
+  void StartLoginThread();
+  void ShowUserMenu();
+  int IsLoggedIn() const { return m_nLoggedIn; }
+  CString GetFullName() const { return m_strFullName; }
+  // Tests: the wait before the automatic login (set before the window is created).
+  void SetAutoLoginDelay(UINT ms) { m_nAutoLoginMs = ms; }
 
   // IScrollEventCallback
   void OnScrollEvent(CXWScrollBar* bar, int event, int position) override;
@@ -203,6 +214,8 @@ class CTessaroDlg : public CNewSkinDlgEx,
   afx_msg LRESULT OnActivateInstance(WPARAM, LPARAM);
   afx_msg LRESULT OnLoginResult(WPARAM code, LPARAM text);
   afx_msg LRESULT OnMessagePollIdentity(WPARAM, LPARAM identity);
+  afx_msg void OnChangePassword();
+  afx_msg void OnLogOut();
   afx_msg void OnClose() { OnCloseToTray(); }
   afx_msg void OnTimer(UINT_PTR nIDEvent);
   afx_msg void OnSysCommand(UINT nID, LPARAM lParam);
@@ -259,6 +272,10 @@ class CTessaroDlg : public CNewSkinDlgEx,
   // The message centre.
   void SetUpMessageCentre();
   void OnServerMessage(const char* reply);
+  // A login's reply: LOGIN_SUCCEEDED with the full name, or LOGIN_FAILED.
+  void OnLoginReply(int code, const CString* fullName);
+  BOOL RunLoginDialog(int errorCode, const CString& name, const CString& password);
+  void ShowAccountInPanel();
   void BringModalToFront();
   INT_PTR Message(const CString& text, int icon, BOOL withCancel = FALSE);
   void RedrawNow();
@@ -272,6 +289,8 @@ class CTessaroDlg : public CNewSkinDlgEx,
   CMainWindowServices m_realServices;
 
   int m_nLoggedIn;
+  CString m_strFullName;
+  UINT m_nAutoLoginMs;
   int m_nCatalogueLoaded;
   int m_nMainState;
   CTessaroProcessor* m_pProcessor;
