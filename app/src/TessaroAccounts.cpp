@@ -100,10 +100,11 @@ void CTessaroDlg::ShowUserMenu() {
   if (!menu.LoadMenu(IDR_USER_MENU))
     return;
   CMenu* popup = menu.GetSubMenu(0);
-  CPoint at;
-  ::GetCursorPos(&at);
+  // Below the panel's user name, which is what the user clicked.
+  CRect link = m_panel.m_pUserName ? m_panel.m_pUserName->GetRect() : CRect();
+  ClientToScreen(&link);
   if (popup)
-    popup->TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, at.x, at.y, this);
+    popup->TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, link.left, link.bottom, this);
   menu.DestroyMenu();
 }
 
@@ -127,9 +128,4 @@ void CTessaroDlg::OnLogOut() {
   ShowAccountInPanel();
 }
 
-void CTessaroDlg::ShowAccountInPanel() {
-  ShowButton(m_panel.m_pLogin, !m_nLoggedIn);
-  ShowButton(m_panel.m_pRegister, !m_nLoggedIn);
-  CRect panel = m_panel.GetBounds();
-  InvalidateRect(&panel, FALSE);
-}
+void CTessaroDlg::ShowAccountInPanel() { m_panel.SetUserName(m_strUserName, m_nLoggedIn); }

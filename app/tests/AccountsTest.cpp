@@ -513,6 +513,7 @@ TEST_F(MainWindowAccountsTest, AutomaticLoginThenPasswordChangeAndLogOut) {
   }
   EXPECT_EQ(CString("zhang"), window->GetFullName());
   EXPECT_FALSE(LinksShown());
+  EXPECT_EQ(CString("zhang"), window->Panel().m_pUserName->GetTitle());
   EXPECT_EQ(1u, window->Notices().Count()) << "a welcome slides in";
   EXPECT_EQ(CString("2"), IniText("Auto"));
   EXPECT_EQ(CString("zhang"), IniText("Name"));
