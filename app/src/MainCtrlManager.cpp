@@ -189,10 +189,10 @@ void CMainCtrlManager::InitControls() {
     icon.button->LoadButtonImage(icon.image, 0);
     icon.button->SetBtlMode(1);
   }
+  // Drawn in three pieces: at their own size the pieces make the whole cell, and the re-scan
+  // button stretches when the wide mode makes it a text button.
   m_pRescan->LoadButtonImage(&m_imgRescanIcon, 0);
-  m_pRescan->SetBtlMode(1);
   m_pReselect->LoadButtonImage(&m_imgReselect, 0);
-  m_pReselect->SetBtlMode(1);
 
   struct {
     CButtonUtility* link;

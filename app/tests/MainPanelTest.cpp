@@ -474,6 +474,31 @@ TEST(MainPanel, UpgradeLinksOpenOnlyWebAddresses) {
   }
 }
 
+// The finished state's backup button: the re-scan button with a text button's strip, stretched
+// over its wide place; back to the small icon when the wide mode ends.
+TEST(MainPanel, WideModeStretchesTheRescanButton) {
+  PanelWindow window;
+  CMainCtrlManager& panel = window.panel;
+  CImage strip;
+  strip.Create(120, 30, 24);
+  HDC dc = strip.GetDC();
+  ::SetBkColor(dc, RGB(20, 160, 90));
+  RECT all = {0, 0, 120, 30};
+  ::ExtTextOutA(dc, 0, 0, ETO_OPAQUE, &all, NULL, 0, NULL);
+  strip.ReleaseDC();
+  panel.m_pRescan->LoadButtonImage(&strip, 0);
+  panel.m_pRescan->SetTitle("备份驱动");
+  panel.SetWideMode(TRUE);
+  EXPECT_EQ(CRect(586, 180, 691, 210), panel.m_pRescan->GetRect());
+  EXPECT_EQ(CRect(586, 180, 711, 210), panel.m_pShare->GetRect());
+  CImage image;
+  window.Render(image);
+  EXPECT_EQ(RGB(20, 160, 90), image.GetPixel(586 + 100, 182));  // the strip's middle stretched
+  panel.SetWideMode(FALSE);
+  EXPECT_EQ(CRect(704, 184, 722, 202), panel.m_pRescan->GetRect());
+  EXPECT_STREQ("", panel.m_pRescan->GetTitle());
+}
+
 TEST(MainPanel, SolidStateDriveHidesTheDiskUpgradeLink) {
   PanelWindow window;
   CMainCtrlManager& panel = window.panel;
