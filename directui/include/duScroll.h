@@ -86,6 +86,13 @@ private:
 // The bar of that name in the control's window, or null when there is none of that class.
 duScroll* FindScrollBar(duPlugin* owner, LPCWSTR name);
 
+// Takes a bar's notification into the position a control keeps for it: a reset puts it back to
+// 0 quietly; a move to another position is stored and answers true, for the caller to show it.
+// Any other code is a fault of the bar, traced as the vertical handler's error when
+// traceBadCode is set.
+bool TakeScrollPos(int code, int pos, int* stored, bool traceBadCode);
+bool TakeScrollPos(int code, int pos, LONG* stored, bool traceBadCode);
+
 // Shows, hides and sizes a view's two named bars for a content size and answers the view
 // origin their positions give; 0, changing nothing, when either bar is missing.
 struct duScrollBarsState {

@@ -353,16 +353,8 @@ void DUAPI duListBox::OnTimer(int id)
 
 void DUAPI duListBox::OnVScroll(int code, int pos)
 {
-    if (code == 0) {
-        m_scrollPos = 0;
-    } else if (code >= 1 && code <= 7) {
-        if (pos != m_scrollPos) {
-            m_scrollPos = pos;
-            RedrawPlugin(this, 0);
-        }
-    } else {
-        DebugTrace(L"OnVScroll Error pos[%d]\n", pos);
-    }
+    if (TakeScrollPos(code, pos, &m_scrollPos, true))
+        RedrawPlugin(this, 0);
 }
 
 void DUAPI duListBox::RegisterControlProperty()

@@ -1,6 +1,5 @@
 #include "duListBoxEx.h"
 #include "duAttributes.h"
-#include "duDebug.h"
 #include "duLiveSet.h"
 #include "duNotify.h"
 #include "duScroll.h"
@@ -106,16 +105,9 @@ void DUAPI duListBoxEx::OnChildShow(duPlugin*, int) { RefreshLayout(); }
 
 void DUAPI duListBoxEx::OnVScroll(int code, int pos)
 {
-    if (code == 0) {
-        m_scrollPos = 0;
-    } else if (code >= 1 && code <= 7) {
-        if (pos != m_scrollPos) {
-            m_scrollPos = pos;
-            RefreshLayout();
-            RedrawPlugin(this, 0);
-        }
-    } else {
-        DebugTrace(L"OnVScroll Error pos[%d]\n", pos);
+    if (TakeScrollPos(code, pos, &m_scrollPos, true)) {
+        RefreshLayout();
+        RedrawPlugin(this, 0);
     }
 }
 

@@ -674,22 +674,14 @@ void DUAPI duMLEdit::OnMouseWheel(int keys, int delta, int x, int y)
 
 void DUAPI duMLEdit::OnVScroll(int code, int pos)
 {
-    if (code == 0) {
-        m_firstLine = 0;
-    } else if (code >= 1 && code <= 7 && pos != m_firstLine) {
-        m_firstLine = pos;
+    if (TakeScrollPos(code, pos, &m_firstLine, false))
         Redraw();
-    }
 }
 
 void DUAPI duMLEdit::OnHScroll(int code, int pos)
 {
-    if (code == 0) {
-        m_horzOffset = 0;
-    } else if (code >= 1 && code <= 7 && pos != m_horzOffset) {
-        m_horzOffset = pos;
+    if (TakeScrollPos(code, pos, &m_horzOffset, false))
         Redraw();
-    }
 }
 
 int DUAPI duMLEdit::OnSetCursor() { return SetTextCursor(this, m_format); }

@@ -24,12 +24,8 @@ void DUAPI duRemoteCtrl::Resize(const RECT* frame)
 
 void duRemoteCtrl::Scrolled(int code, int pos, int* stored)
 {
-    if (code == DU_SB_RESET) {
-        *stored = 0;
-    } else if (code >= DU_SB_LINEUP && code <= DU_SB_WHEELDOWN && pos != *stored) {
-        *stored = pos;
+    if (TakeScrollPos(code, pos, stored, false))
         NotifyUser(this, DUM_REMOTECTRLSCROLL, m_horzPos, m_vertPos);
-    }
 }
 
 void DUAPI duRemoteCtrl::OnVScroll(int code, int pos) { Scrolled(code, pos, &m_vertPos); }

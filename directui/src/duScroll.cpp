@@ -1,5 +1,6 @@
 #include "duScroll.h"
 #include "duAttributes.h"
+#include "duDebug.h"
 #include "duLiveSet.h"
 #include "duNotify.h"
 #include <algorithm>
@@ -363,6 +364,31 @@ duScroll* FindScrollBar(duPlugin* owner, LPCWSTR name)
     if (!IsPluginAlive(found) || lstrcmpW(found->GetPluginClass(), L"duScroll") != 0)
         return nullptr;
     return static_cast<duScroll*>(found);
+}
+
+bool TakeScrollPos(int code, int pos, int* stored, bool traceBadCode)
+{
+    if (code == DU_SB_RESET) {
+        *stored = 0;
+        return false;
+    }
+    if (code < DU_SB_LINEUP || code > DU_SB_WHEELDOWN) {
+        if (traceBadCode)
+            DebugTrace(L"OnVScroll Error pos[%d]\n", pos);
+        return false;
+    }
+    if (pos == *stored)
+        return false;
+    *stored = pos;
+    return true;
+}
+
+bool TakeScrollPos(int code, int pos, LONG* stored, bool traceBadCode)
+{
+    int value = *stored;
+    bool moved = TakeScrollPos(code, pos, &value, traceBadCode);
+    *stored = value;
+    return moved;
 }
 
 namespace {

@@ -1,5 +1,4 @@
 #include "duScrollContainer.h"
-#include "duDebug.h"
 #include "duLiveSet.h"
 #include "duNotify.h"
 
@@ -82,34 +81,24 @@ int DUAPI duScrollContainer::UpdateScrollBar()
 
 void DUAPI duScrollContainer::OnVScroll(int code, int pos)
 {
-    if (code == DU_SB_RESET) {
-        m_origin.y = 0;
-    } else if (code >= DU_SB_LINEUP && code <= DU_SB_WHEELDOWN) {
-        if (pos == m_origin.y)
-            return;
-        m_origin.y = pos;
-        if (duPlugin* view = FindView()) {
-            view->SetPosTop(-pos);
-            view->Resize(nullptr);
-        }
-        RedrawPlugin(this, 0);
-    } else {
-        DebugTrace(L"OnVScroll Error pos[%d]\n", pos);
+    if (!TakeScrollPos(code, pos, &m_origin.y, true))
+        return;
+    if (duPlugin* view = FindView()) {
+        view->SetPosTop(-pos);
+        view->Resize(nullptr);
     }
+    RedrawPlugin(this, 0);
 }
 
 void DUAPI duScrollContainer::OnHScroll(int code, int pos)
 {
-    if (code == DU_SB_RESET) {
-        m_origin.x = 0;
-    } else if (code >= DU_SB_LINEUP && code <= DU_SB_WHEELDOWN && pos != m_origin.x) {
-        m_origin.x = pos;
-        if (duPlugin* view = FindView()) {
-            view->SetPosLeft(-pos);
-            view->Resize(nullptr);
-        }
-        RedrawPlugin(this, 0);
+    if (!TakeScrollPos(code, pos, &m_origin.x, false))
+        return;
+    if (duPlugin* view = FindView()) {
+        view->SetPosLeft(-pos);
+        view->Resize(nullptr);
     }
+    RedrawPlugin(this, 0);
 }
 
 bool duScrollContainer::HitsShownBar(LPCWSTR name, int shown, POINT p)

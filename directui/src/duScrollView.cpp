@@ -182,26 +182,14 @@ void DUAPI duScrollView::OnChildShow(duPlugin* child, int show)
 
 void DUAPI duScrollView::OnVScroll(int code, int pos)
 {
-    if (code == DU_SB_RESET) {
-        m_origin.y = 0;
-    } else if (code >= DU_SB_LINEUP && code <= DU_SB_WHEELDOWN) {
-        if (pos != m_origin.y) {
-            m_origin.y = pos;
-            RedrawPlugin(this, 0);
-        }
-    } else {
-        DebugTrace(L"OnVScroll Error pos[%d]\n", pos);
-    }
+    if (TakeScrollPos(code, pos, &m_origin.y, true))
+        RedrawPlugin(this, 0);
 }
 
 void DUAPI duScrollView::OnHScroll(int code, int pos)
 {
-    if (code == DU_SB_RESET) {
-        m_origin.x = 0;
-    } else if (code >= DU_SB_LINEUP && code <= DU_SB_WHEELDOWN && pos != m_origin.x) {
-        m_origin.x = pos;
+    if (TakeScrollPos(code, pos, &m_origin.x, false))
         RedrawPlugin(this, 0);
-    }
 }
 
 int DUAPI duScrollView::OnSetCursor()
