@@ -50,17 +50,8 @@ void DUAPI duLayout::OnCreate()
 
 void DUAPI duLayout::Resize(const RECT* frame)
 {
-    if (m_parent) {
-        RECT f;
-        if (frame)
-            f = *frame;
-        else
-            m_parent->GetRect(&f);
-        ComputeAnchorRect(m_left, m_top, m_right, m_bottom, m_horzAnchor, m_vertAnchor, m_width,
-                          m_height, &f, &m_rect);
-    } else if (m_hwnd) {
+    if (!PlaceInParent(frame) && m_hwnd)
         GetClientRect(m_hwnd, &m_rect);
-    }
     if (m_type >= 1 && m_type <= 7) {
         AdjustLayout();
         return;
