@@ -11,6 +11,8 @@ public:
     ~duMeasureDC();
     HDC dc() const { return m_dc; }
     int Width(LPCWSTR text, int length) const;
+    // The selected font's metrics, all zero without a DC.
+    TEXTMETRICW Metrics() const;
 
 private:
     duMeasureDC(const duMeasureDC&);
@@ -28,6 +30,14 @@ void DrawTextRun(HDC dc, int x, int y, LPCWSTR text, int length, HFONT font, COL
 // The character count that ends a cut at most `count` characters into `text`, never between
 // the two halves of a surrogate pair.
 int WholeCharacters(LPCWSTR text, int count);
+
+// How many of the `length` characters of an insertion fit when `kept` characters of the text
+// stay and the text may hold `limit`; a cut never splits a surrogate pair.
+int FittingLength(LPCWSTR text, int length, int kept, int limit);
+
+// Stores a selection asked of a text of `length` characters: an anchor of -1 collapses onto the
+// caret; otherwise both ends are clamped to the length, compared unsigned so -1 means the end.
+void ClampSelection(int anchor, int caret, int length, int* storedAnchor, int* storedCaret);
 
 // Puts text on the clipboard as Unicode text for the window; reads it back. Both answer false
 // when the clipboard cannot be had or holds no Unicode text.

@@ -160,13 +160,7 @@ void DUAPI duEdit::SetLimitText(int limit)
 
 void DUAPI duEdit::SetSel(int anchor, int caret)
 {
-    unsigned n = static_cast<unsigned>(m_content.size());
-    if (anchor == -1) {
-        m_anchor = m_caret;
-    } else {
-        m_anchor = static_cast<unsigned>(anchor) > n ? n : anchor;
-        m_caret = static_cast<unsigned>(caret) > n ? n : caret;
-    }
+    ClampSelection(anchor, caret, static_cast<int>(m_content.size()), &m_anchor, &m_caret);
     if (m_redrawEnabled)
         Redraw();
 }
@@ -185,11 +179,9 @@ bool duEdit::Replace(const std::wstring& text, bool undo, bool report, bool limi
     if (s == e && text.empty())
         return true;
     std::wstring inserted = text;
-    int kept = n - (e - s);
-    if (limit && kept + static_cast<int>(inserted.size()) > m_limit) {
-        int room = m_limit - kept;
-        inserted.resize(room > 0 ? WholeCharacters(inserted.c_str(), room) : 0);
-    }
+    if (limit)
+        inserted.resize(FittingLength(inserted.c_str(), static_cast<int>(inserted.size()),
+                                      n - (e - s), m_limit));
     std::wstring removed = m_content.substr(s, e - s);
     m_content.replace(s, e - s, inserted);
     m_textWidth = Width(0, static_cast<int>(m_content.size()));
@@ -330,19 +322,15 @@ void duEdit::UpdateFont()
 
 void duEdit::ComputeMargins()
 {
-    TEXTMETRICW tm = {};
+    int margin, sample;
     {
         duMeasureDC measure(m_hwnd, m_hfont);
-        GetTextMetricsW(measure.dc(), &tm);
-    }
-    if (!(tm.tmPitchAndFamily & (TMPF_VECTOR | TMPF_TRUETYPE))) {
-        m_leftMargin = m_rightMargin = 0;
-        return;
-    }
-    int margin = tm.tmAveCharWidth / 2;
-    int sample;
-    {
-        duMeasureDC measure(m_hwnd, m_hfont);
+        TEXTMETRICW tm = measure.Metrics();
+        if (!(tm.tmPitchAndFamily & (TMPF_VECTOR | TMPF_TRUETYPE))) {
+            m_leftMargin = m_rightMargin = 0;
+            return;
+        }
+        margin = tm.tmAveCharWidth / 2;
         sample = measure.Width(L"'**'", 4);
     }
     if (RectWidth(m_rect) < margin + sample + margin)
@@ -353,11 +341,7 @@ void duEdit::ComputeMargins()
 void duEdit::SwitchFont(HFONT font, bool redraw)
 {
     m_hfont = font;
-    TEXTMETRICW tm = {};
-    {
-        duMeasureDC measure(m_hwnd, m_hfont);
-        GetTextMetricsW(measure.dc(), &tm);
-    }
+    TEXTMETRICW tm = duMeasureDC(m_hwnd, m_hfont).Metrics();
     m_lineHeight = tm.tmHeight;
     m_aveCharWidth = tm.tmAveCharWidth;
     ComputeMargins();

@@ -411,13 +411,7 @@ void duMLEdit::MoveCaret(int index, bool extend, int afterWrap)
 
 void DUAPI duMLEdit::SetSel(int anchor, int caret, int afterWrap)
 {
-    unsigned n = static_cast<unsigned>(m_content.size());
-    if (anchor == -1) {
-        m_anchor = m_caret;
-    } else {
-        m_anchor = static_cast<unsigned>(anchor) > n ? n : anchor;
-        m_caret = static_cast<unsigned>(caret) > n ? n : caret;
-    }
+    ClampSelection(anchor, caret, static_cast<int>(m_content.size()), &m_anchor, &m_caret);
     m_afterWrap = afterWrap ? 1 : 0;
 }
 
@@ -439,11 +433,9 @@ void duMLEdit::Replace(const std::wstring& text, bool limit, bool scroll)
     if (s == e && text.empty())
         return;
     std::wstring inserted = text;
-    int kept = n - (e - s);
-    if (limit && kept + static_cast<int>(inserted.size()) > m_limit) {
-        int room = m_limit - kept;
-        inserted.resize(room > 0 ? WholeCharacters(inserted.c_str(), room) : 0);
-    }
+    if (limit)
+        inserted.resize(FittingLength(inserted.c_str(), static_cast<int>(inserted.size()),
+                                      n - (e - s), m_limit));
     if (s == e && inserted.empty())
         return;
     m_content.replace(s, e - s, inserted);
@@ -727,11 +719,7 @@ void DUAPI duMLEdit::OnCreate()
     duFont* font = static_cast<duFont*>(GetPluginResource(this, m_font, DU_RES_FONT));
     if (font && font->GetHFont())
         m_hfont = font->GetHFont();
-    TEXTMETRICW tm = {};
-    {
-        duMeasureDC dc(m_hwnd, m_hfont);
-        GetTextMetricsW(dc.dc(), &tm);
-    }
+    TEXTMETRICW tm = duMeasureDC(m_hwnd, m_hfont).Metrics();
     m_lineHeight = tm.tmHeight;
     m_aveCharWidth = tm.tmAveCharWidth;
     ::SetRect(&m_format, 2, 2, RectWidth(m_rect) - 15, RectHeight(m_rect) - 2);

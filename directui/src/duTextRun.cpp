@@ -30,6 +30,14 @@ int duMeasureDC::Width(LPCWSTR text, int length) const
     return size.cx;
 }
 
+TEXTMETRICW duMeasureDC::Metrics() const
+{
+    TEXTMETRICW tm = {};
+    if (m_dc)
+        GetTextMetricsW(m_dc, &tm);
+    return tm;
+}
+
 void DrawTextRun(HDC dc, int x, int y, LPCWSTR text, int length, HFONT font, COLORREF color,
                  bool selected, COLORREF background)
 {
@@ -82,6 +90,25 @@ int WholeCharacters(LPCWSTR text, int count)
     if (IS_HIGH_SURROGATE(text[count - 1]) && IS_LOW_SURROGATE(text[count]))
         return count - 1;
     return count;
+}
+
+int FittingLength(LPCWSTR text, int length, int kept, int limit)
+{
+    if (kept + length <= limit)
+        return length;
+    int room = limit - kept;
+    return room > 0 ? WholeCharacters(text, room) : 0;
+}
+
+void ClampSelection(int anchor, int caret, int length, int* storedAnchor, int* storedCaret)
+{
+    if (anchor == -1) {
+        *storedAnchor = *storedCaret;
+        return;
+    }
+    unsigned n = static_cast<unsigned>(length);
+    *storedAnchor = static_cast<unsigned>(anchor) > n ? static_cast<int>(n) : anchor;
+    *storedCaret = static_cast<unsigned>(caret) > n ? static_cast<int>(n) : caret;
 }
 
 bool PutClipboardText(HWND owner, LPCWSTR text, int length)
