@@ -330,6 +330,7 @@ void CTessaroDlg::ReselectMachine() {
   ShowButton(m_panel.m_pShare, FALSE);
   m_panel.SetRing(0, 0, 0);
   m_panel.ClearUpgradeLinks();
+  if (CGlobalData::Instance()->GetTessaroType() != 1) StartWarrantyThread();
   m_panel.HideActionButtons();
   if (CGlobalData::Instance()->GetTessaroType() == 1)
     LoadOfflineCatalogue();

@@ -9,6 +9,7 @@
 #include <TessaroProcessor.h>
 
 #include "AccountRequests.h"
+#include "BackgroundReports.h"
 #include "DownloadConfigFile.h"
 #include "DownloadEveryDriver.h"
 #include "DriverInstall.h"
@@ -79,6 +80,7 @@ CString CSnreader1::GetSerialNumber() {
 
 BEGIN_MESSAGE_MAP(CTessaroDlg, CNewSkinDlgEx)
   ON_MESSAGE(WM_WORKER_NOTIFY, OnWorkerNotify)
+  ON_MESSAGE(WM_BACKGROUND_RESULT, OnBackgroundResult)
   ON_MESSAGE(WM_DOWNLOAD_PROGRESS, OnDownloadProgress)
   ON_MESSAGE(WM_DOWNLOAD_STOPPED, OnDownloadStopped)
   ON_MESSAGE(WM_DOWNLOAD_NOT_STARTED, OnDownloadNotStarted)
@@ -162,7 +164,10 @@ BOOL CTessaroDlg::OnInitDialog() {
   m_hStopEvent = ::CreateEventA(NULL, FALSE, FALSE, NULL);
 
   m_strIdentification = m_reader.GetSerialNumber();
-  if (global->GetTessaroType() != 1 && !m_strIdentification.IsEmpty()) m_panel.SetSerialText(m_strIdentification);
+  if (global->GetTessaroType() != 1 && !m_strIdentification.IsEmpty()) {
+    m_panel.SetSerialText(m_strIdentification);
+    StartWarrantyThread();
+  }
 
   CMenu* system = GetSystemMenu(FALSE);
   CString about;
@@ -210,11 +215,13 @@ BOOL CTessaroDlg::OnInitDialog() {
   }
   ReportPluginInstall();
   SetUpMessageCentre();
+  StartStartupThreads();
   if (m_nLoginMode == 2) {
     m_nAutoLogin = 2;
     SetTimer(TIMER_AUTO_LOGIN, m_nAutoLoginMs, NULL);
   }
   RecalcLayout();
+  StartConfigReportThread();
   if (global->GetTessaroType() != 1 && m_strIdentification.IsEmpty()) SetTimer(TIMER_WIZARD, 3000, NULL);
   // Finished workers are deleted here, on the window's own thread, once their threads ended.
   SetTimer(TIMER_SWEEP, kSweepMs, NULL);
@@ -484,6 +491,7 @@ void CTessaroDlg::OnConfigDone(CConfigDataParameter* record) {
         } else {
           CGlobalData::Instance()->SetReader(m_strIdentification);
           m_panel.ClearUpgradeLinks();
+          StartWarrantyThread();
           StartCatalogueWorker();
         }
       }
@@ -509,6 +517,7 @@ void CTessaroDlg::OnCatalogueLoaded() {
     m_nStatEntries = entries[0] + entries[1];
     m_nStatUpgrades = upgrades[0] + upgrades[1];
     m_nStatToInstall = toInstall[0] + toInstall[1];
+    StartStatisticsThread();
   }
   if (m_pStatusPage) m_pStatusPage->ShowWindow(SW_HIDE);
   ShowSelectedList();
@@ -667,6 +676,7 @@ void CTessaroDlg::OnInstallDone(CDriverInstallParameter* record) {
   ShowButton(m_panel.m_pMainAction, m_nMainState != MAIN_ALL_DONE);
   m_panel.m_pMainAction->EnableWindow(TRUE);
   m_driverList.SetButtonsEnabled(TRUE);
+  StartHardwareReportThread();
   ShowButton(m_panel.m_pRescan, TRUE);
   ShowButton(m_panel.m_pReselect, TRUE);
   if (worker && worker->Succeeded()) {
@@ -832,6 +842,7 @@ void CTessaroDlg::OnTimer(UINT_PTR nIDEvent) {
       if (!chosen) break;
       m_panel.SetSerialText(m_strIdentification);
       m_panel.ClearUpgradeLinks();
+      StartWarrantyThread();
       // A wizard that ended on the offline choice has no identification to query with.
       if (CGlobalData::Instance()->GetTessaroType() == 1) {
         LoadOfflineCatalogue();

@@ -117,6 +117,14 @@ class CTessaroDlg : public CNewSkinDlgEx,
   void SweepFinished();
   BOOL SelectPcType();
 
+  // Background threads (TessaroBackground.cpp).
+  void StartWarrantyThread();
+  void StartStartupThreads();
+  void StartConfigReportThread();
+  void StartStatisticsThread();
+  void StartHardwareReportThread();
+  int GetSoftwareReportSwitch() const { return m_nSoftwareReport; }
+
   // Commands.
   LRESULT OnTitleCommand(WPARAM code, LPARAM argument);
   BOOL IsTaskBusy();
@@ -216,6 +224,7 @@ class CTessaroDlg : public CNewSkinDlgEx,
   afx_msg LRESULT OnMessagePollIdentity(WPARAM, LPARAM identity);
   afx_msg void OnChangePassword();
   afx_msg void OnLogOut();
+  afx_msg LRESULT OnBackgroundResult(WPARAM kind, LPARAM record);
   afx_msg void OnClose() { OnCloseToTray(); }
   afx_msg void OnTimer(UINT_PTR nIDEvent);
   afx_msg void OnSysCommand(UINT nID, LPARAM lParam);

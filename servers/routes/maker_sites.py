@@ -1,6 +1,7 @@
 """The driver manager's other servers, at their real paths: the update server, the support site
 (connectivity probe, product tree, help) and the shop. The web services are soap.py's, the
-support site's user centre is user_centre.py's; the download server's catalogues and packages
+support site's user centre is user_centre.py's, the banner stamp, the banner file and the
+machine-information form are banner_reports.py's; the download server's catalogues and packages
 are the stand-in's static files (with ranges), under "/orsena/DriverFilesUploadFloder/Pallith/"
 of its www folders.
 
@@ -14,20 +15,10 @@ import time
 from urllib.parse import unquote, urlsplit
 
 PROGRAM_VERSION = "3.5.0.1225"
-BANNER_STAMP = "20261221"
 PAGE = "<html><head><meta charset=\"utf-8\"><title>%s</title></head><body><p>%s</p></body></html>"
 
 def page(title, text):
     return PAGE % (title, text)
-
-
-def weekday_xml():
-    return ('<?xml version="1.0" encoding="utf-8"?>\n'
-            '<WeekDay version="%s">\n'
-            '  <banner><show>0</show><url></url><image></image></banner>\n'
-            '  <datetime><day weekday="1">9:00-12:00,13:30-18:00</day><day weekday="6">10:00-16:00</day></datetime>\n'
-            '  <upload>0</upload>\n'
-            '</WeekDay>\n' % BANNER_STAMP)
 
 
 def product_tree(req):
@@ -41,9 +32,6 @@ def product_tree(req):
 ANSWERS = {
     ("GET", "/update/version.txt"): ("text/plain; charset=utf-8", PROGRAM_VERSION + "@2026-12-21"),
     ("GET", "/update/readme.txt"): ("text/plain; charset=utf-8", "3.5.0.1225：修正了若干问题，提高了驱动下载速度。"),
-    ("GET", "/update/weekday.txt"): ("text/plain; charset=utf-8", BANNER_STAMP),
-    ("GET", "/update/WeekDay.xml"): ("text/xml; charset=utf-8", weekday_xml()),
-    ("POST", "/webservice/ViewMachine.aspx"): ("text/plain; charset=utf-8", "ok"),
     ("GET", "/webservice/virmo_html/main_01_right.html"): ("text/html; charset=utf-8", page("驱动", "驱动推荐")),
     ("GET", "/webservice/virmo_html/main_02_software.html"): ("text/html; charset=utf-8", page("软件", "软件推荐")),
     ("GET", "/webservice/virmo_html/main_03_eservice.html"): ("text/html; charset=utf-8", page("服务", "电子服务")),
@@ -72,5 +60,5 @@ def handle(req):
     return req.reply(200, answer(req) if callable(answer) else answer, ctype)
 
 
-ROUTES = [("*", prefix, handle) for prefix in ("/update/", "/webservice/ViewMachine.aspx", "/webservice/virmo_html/",
+ROUTES = [("*", prefix, handle) for prefix in ("/update/", "/webservice/virmo_html/",
                                                "/webservice/ViewDriver1.aspx", "/orsena/wsi/", "/Products/")]
