@@ -62,6 +62,19 @@
 #define IDC_STATIC_HIDDEN 1047
 #define IDC_TEST_CONNECTION 3
 
+// Driver packaging and feedback.
+#define IDD_FEEDBACK 146           // the feedback dialog
+#define IDD_TRY_PACKAGE 148        // the packaging dialog
+#define IDR_MAKECD_PNG 203         // the packaging notice's picture
+#define IDD_MAKECD_NOTIFY 204      // the packaging notice
+#define IDC_FEEDBACK_TEXT 1019
+#define IDC_FEEDBACK_MOBILE 1020
+#define IDC_FEEDBACK_EMAIL 1021
+#define IDC_PACKAGE_LIST 1028
+#define IDC_PACKAGE_OK 1030
+#define IDC_PACKAGE_PROGRESS 1031
+#define IDC_PACKAGE_PROMPT 1032
+
 // The message centre and the notices.
 #define IDD_MSG_CENTER 160         // the message centre
 #define IDB_NOTICE_CLOSE 171       // the notice's close picture

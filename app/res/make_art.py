@@ -109,6 +109,26 @@ def install_picture(x, y):
 
 write_png("install.png", 80, 80, install_picture)
 
+# ---- driver packaging --------------------------------------------------------------------------
+def package_picture(x, y):
+    # The packaging notice (PNG 203, 60 x 60): a disc in front of a box of drivers.
+    u, v = x / 59.0, y / 59.0
+    d = math.hypot(u - 0.62, v - 0.6)
+    if d < 0.08:
+        return (0, 0, 0, 0)
+    if d < 0.11:
+        return (160, 160, 160, 255)
+    if d < 0.36:
+        return (210, 225, 240, 255) if d > 0.33 or (u - 0.62) * (v - 0.6) > 0 else (235, 242, 250, 255)
+    if 0.08 < u < 0.62 and 0.1 < v < 0.22:
+        return (0, 150, 200, 255)
+    if 0.08 < u < 0.62 and 0.22 <= v < 0.75:
+        return (0, 191, 245, 255)
+    return (0, 0, 0, 0)
+
+
+write_png("makecd.png", 60, 60, package_picture)
+
 
 def progress(x, y):
     if y in (0, 11) and x in (12, 19):

@@ -6,6 +6,8 @@
 
 #include <afxwin.h>
 
+class CDriverListCtrl;
+
 class IMainWindowServices {
  public:
   virtual ~IMainWindowServices() {}
@@ -20,13 +22,17 @@ class IMainWindowServices {
   // The network check with the configured proxy; TRUE when the network is usable.
   virtual BOOL RunNetworkCheck(CWnd* parent) = 0;
   virtual void RunFeedback(CWnd* parent) = 0;
+  // The packaging notice (when the application's switch asks for it), then the packaging
+  // dialog for the rows of the driver list. Nothing by default: a test that does not say
+  // otherwise builds no package.
+  virtual void RunPackaging(CWnd* parent, CDriverListCtrl* driverList) {}
   // Opens an address with the shell.
   virtual void OpenAddress(const CString& address) = 0;
   // The tray icon (NIM_ADD); the record is the main window's.
   virtual void AddTrayIcon(void* notifyIconData) = 0;
 };
 
-// The real machine. Feedback is not part of the program yet: it shows nothing.
+// The real machine.
 class CMainWindowServices : public IMainWindowServices {
  public:
   INT_PTR ShowMessage(CWnd* parent, const CString& text, int icon, BOOL withCancel) override;
@@ -34,7 +40,8 @@ class CMainWindowServices : public IMainWindowServices {
   BOOL RunStartupWizard(CWnd* parent, CString& identification) override;
   BOOL RunSettingsCentre(CWnd* parent, BOOL firstRun) override;
   BOOL RunNetworkCheck(CWnd* parent) override;
-  void RunFeedback(CWnd*) override {}
+  void RunFeedback(CWnd* parent) override;
+  void RunPackaging(CWnd* parent, CDriverListCtrl* driverList) override;
   void OpenAddress(const CString& address) override;
   void AddTrayIcon(void* notifyIconData) override;
 };

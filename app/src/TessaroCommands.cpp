@@ -280,7 +280,10 @@ void CTessaroDlg::StartBatchDownload() {
 }
 
 void CTessaroDlg::Reload() {
-  if (m_nMainState == MAIN_ALL_DONE) return;  // packaging joins with its dialog
+  if (m_nMainState == MAIN_ALL_DONE) {  // the wide "备份驱动" button
+    RunPackaging();
+    return;
+  }
   if (IsAnyListBusy()) {
     Message("任务正在进行，请先停止所有任务，再刷新驱动软件列表。", CWXMessageBox::ICON_STOP);
     return;

@@ -130,6 +130,8 @@ class CTessaroDlg : public CNewSkinDlgEx,
   BOOL IsTaskBusy();
   BOOL IsAnyListBusy();
   void ShowMask(BOOL show);
+  // Driver packaging, from the finished state (TessaroPackaging.cpp).
+  void RunPackaging();
   void SetBackupButtonLook();
   void OnPageLoadResult(int failed);
   void ClickButton(CButtonUtility* button) { OnButtonClicked(button); }

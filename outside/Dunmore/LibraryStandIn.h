@@ -1,7 +1,7 @@
 // Shared by the maker's 8-bit library stand-ins (this one and the file-server address
 // library) and its small programs (the elevation program, the updater): where a library finds
 // its INI file, where a stand-in records its calls (both chosen by environment variables, so
-// that a test can point them at files of its own), and a program's arguments.
+// that a test can point them at files of its own), and a program's arguments and folder.
 #pragma once
 #include <windows.h>
 #include <string>
@@ -47,6 +47,14 @@ inline std::string ProgramArguments() {
     }
     while (*p == ' ' || *p == '\t') ++p;
     return p;
+}
+
+// The folder of the running program, ending in a backslash.
+inline std::string ProgramFolder() {
+    char path[MAX_PATH * 2] = {0};
+    GetModuleFileNameA(NULL, path, sizeof path);
+    std::string folder = path;
+    return folder.substr(0, folder.rfind('\\') + 1);
 }
 
 // Appends the line to the file the variable names, when it names one.

@@ -14,13 +14,6 @@ namespace {
 
 const char kHandOffKey[] = "/YoqbukJPW";
 
-std::string OwnFolder() {
-  char path[MAX_PATH] = {0};
-  GetModuleFileNameA(NULL, path, MAX_PATH);
-  std::string folder = path;
-  return folder.substr(0, folder.rfind('\\') + 1);
-}
-
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
@@ -31,7 +24,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     return 1;
   }
   std::string rest = arguments.substr(sizeof kHandOffKey - 1);
-  std::string command = "\"" + OwnFolder() + "Tessaro.exe\" /UACBoot" + rest;
+  std::string command = "\"" + standin::ProgramFolder() + "Tessaro.exe\" /UACBoot" + rest;
   STARTUPINFOA startup = {sizeof startup};
   PROCESS_INFORMATION process = {};
   std::string buffer = command;
