@@ -19,3 +19,8 @@ struct MachineSummaryResult {
 // Starts the thread. wmi: NULL for the machine's WMI; otherwise the caller's source, which must
 // outlive the thread. FALSE when no thread was started (the program is ending).
 BOOL StartMachineSummary(HWND receiver, IWmiSource* wmi, const CString& diskLibraryPath);
+
+// For threads whose work needs the summary's figures (the upgrade query sends the panel's
+// machine flags): waits up to ms until no summary is being built, or the program ends. TRUE when
+// none is being built; at once when none was started.
+BOOL WaitForMachineSummary(DWORD ms);

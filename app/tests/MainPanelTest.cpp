@@ -268,6 +268,33 @@ TEST(MainPanel, SummaryThreadFromWmiAndDiskLibrary) {
   SetEnvironmentVariableA("HEXLEY_DRIVES", NULL);
 }
 
+// A WMI service that answers only when the test lets it.
+class HeldWmi : public IWmiSource {
+ public:
+  HeldWmi() : released(::CreateEventA(NULL, TRUE, FALSE, NULL)) {}
+  ~HeldWmi() override { ::CloseHandle(released); }
+  BOOL Connect() override {
+    ::WaitForSingleObject(released, 10000);
+    return FALSE;
+  }
+  void QueryClass(const char*, std::vector<WmiObject>&) override {}
+  void Disconnect() override {}
+  HANDLE released;
+};
+
+// The upgrade query sends figures of the summary: its thread can wait until they are there.
+TEST(MainPanel, ThreadsCanWaitForTheSummary) {
+  EXPECT_TRUE(WaitForMachineSummary(0));  // none being built
+  HeldWmi wmi;
+  PanelWindow window;
+  window.panel.SetSummarySources(&wmi, GetModuleDirectory() + "NoSuchLibrary.dll");
+  window.panel.LoadHardwareSummary();
+  EXPECT_FALSE(WaitForMachineSummary(200));
+  ::SetEvent(wmi.released);
+  ASSERT_TRUE(PumpUntil(10000, [&] { return window.panel.IsSummaryLoaded() == TRUE; }));
+  EXPECT_TRUE(WaitForMachineSummary(5000));
+}
+
 // ---- pixels -----------------------------------------------------------------------------------
 
 const COLORREF kRingBlue = RGB(0, 191, 245);
