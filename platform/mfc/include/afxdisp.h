@@ -152,13 +152,8 @@ struct ArgHolder<LPCTSTR> {
   explicit ArgHolder(VARIANTARG* v) {
     VARIANT t;
     VariantInit(&t);
-    if (SUCCEEDED(VariantChangeType(&t, Deref(v), 0, VT_BSTR)) && t.bstrVal) {
-      int n = WideCharToMultiByte(CP_ACP, 0, t.bstrVal, -1, NULL, 0, NULL, NULL);
-      if (n > 1) {
-        WideCharToMultiByte(CP_ACP, 0, t.bstrVal, -1, text.GetBuffer(n), n, NULL, NULL);
-        text.ReleaseBuffer();
-      }
-    }
+    if (SUCCEEDED(VariantChangeType(&t, Deref(v), 0, VT_BSTR)))
+      text = t.bstrVal;
     VariantClear(&t);
   }
   LPCTSTR Get() { return text; }

@@ -18,15 +18,7 @@ END_EVENTSINK_MAP()
 namespace {
 
 CString UrlOf(VARIANT* pUrl) {
-  CString url;
-  if (pUrl && pUrl->vt == VT_BSTR && pUrl->bstrVal) {
-    int n = WideCharToMultiByte(CP_ACP, 0, pUrl->bstrVal, -1, NULL, 0, NULL, NULL);
-    if (n > 1) {
-      WideCharToMultiByte(CP_ACP, 0, pUrl->bstrVal, -1, url.GetBuffer(n), n, NULL, NULL);
-      url.ReleaseBuffer();
-    }
-  }
-  return url;
+  return pUrl && pUrl->vt == VT_BSTR ? CString(pUrl->bstrVal) : CString();
 }
 
 const CLSID kWebBrowser = {0x8856F961, 0x340A, 0x11D0, {0xA9, 0x6B, 0x00, 0xC0, 0x4F, 0xD7, 0x05, 0xA2}};
@@ -79,9 +71,7 @@ void CDHtmlDialog::Navigate(LPCTSTR lpszURL, DWORD dwFlags, LPCTSTR lpszTargetFr
   m_strCurrentUrl = lpszURL;
   if (!m_pBrowserApp)
     return;
-  int n = MultiByteToWideChar(CP_ACP, 0, lpszURL, -1, NULL, 0);
-  BSTR url = ::SysAllocStringLen(NULL, n > 0 ? n - 1 : 0);
-  MultiByteToWideChar(CP_ACP, 0, lpszURL, -1, url, n);
+  BSTR url = m_strCurrentUrl.AllocSysString();
   VARIANT flags;
   VariantInit(&flags);
   flags.vt = VT_I4;

@@ -64,15 +64,7 @@ IUnknown* CreateControlObject(HWND hSite, REFCLSID clsid) {
   return SUCCEEDED(hr) ? pUnk : NULL;
 }
 
-BSTR ToBstr(LPCSTR text) {
-  if (!text)
-    return ::SysAllocString(L"");
-  int n = MultiByteToWideChar(CP_ACP, 0, text, -1, NULL, 0);
-  BSTR b = ::SysAllocStringLen(NULL, n > 0 ? n - 1 : 0);
-  if (n > 0)
-    MultiByteToWideChar(CP_ACP, 0, text, -1, b, n);
-  return b;
-}
+BSTR ToBstr(LPCSTR text) { return CString(text).AllocSysString(); }
 
 // Converts the result into the caller's variable of the type vtRet names.
 void StoreResult(VARIANT& v, VARTYPE vtRet, void* pvRet) {
@@ -85,17 +77,7 @@ void StoreResult(VARIANT& v, VARTYPE vtRet, void* pvRet) {
   if (v.vt != vtRet && FAILED(::VariantChangeType(&v, &v, 0, vtRet)))
     return;
   switch (vtRet) {
-    case VT_BSTR: {
-      CString* pStr = (CString*)pvRet;
-      int n = v.bstrVal ? WideCharToMultiByte(CP_ACP, 0, v.bstrVal, -1, NULL, 0, NULL, NULL) : 0;
-      if (n <= 1) {
-        pStr->Empty();
-        break;
-      }
-      WideCharToMultiByte(CP_ACP, 0, v.bstrVal, -1, pStr->GetBuffer(n), n, NULL, NULL);
-      pStr->ReleaseBuffer();
-      break;
-    }
+    case VT_BSTR: *(CString*)pvRet = v.bstrVal; break;
     case VT_I2: *(short*)pvRet = v.iVal; break;
     case VT_I4: *(long*)pvRet = v.lVal; break;
     case VT_UI1: *(BYTE*)pvRet = v.bVal; break;
