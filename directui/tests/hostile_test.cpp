@@ -1,5 +1,6 @@
 // Hostile skins and pictures made here: each is refused or kept within bounds; none may crash
 // the process or hang the window thread.
+#include "BmpFixture.h"
 #include "DirectUI.h"
 #include "TestSupport.h"
 #include "duImage.h"
@@ -19,28 +20,6 @@ std::wstring Nested(int levels)
     for (int i = 0; i < levels; ++i)
         text += L"<a>";
     return text;
-}
-
-void Put32(Bytes& b, size_t at, unsigned v)
-{
-    for (int i = 0; i < 4; ++i)
-        b[at + i] = static_cast<unsigned char>(v >> (8 * i));
-}
-
-// A 2 x 2 24-bit BMP of 70 bytes whose pixels are said to start at offset.
-Bytes Bmp(unsigned offset)
-{
-    Bytes b(70, 0);
-    b[0] = 'B';
-    b[1] = 'M';
-    Put32(b, 2, 70);
-    Put32(b, 10, offset);
-    Put32(b, 14, 40);
-    Put32(b, 18, 2);
-    Put32(b, 22, 2);
-    b[26] = 1;
-    b[28] = 24;
-    return b;
 }
 
 Bytes SolidPng(int w, int h)
@@ -82,8 +61,8 @@ std::vector<HostilePicture> HostilePictures()
 {
     Bytes bigPng = SolidPng(64, 64);
     return {
-        {"BMP whose pixels start at 0x7FFFFFFF", Bmp(0x7FFFFFFF)},
-        {"BMP whose pixels start just past its end", Bmp(71)},
+        {"BMP whose pixels start at 0x7FFFFFFF", BmpWithPixelOffset(0x7FFFFFFF)},
+        {"BMP whose pixels start just past its end", BmpWithPixelOffset(71)},
         {"PNG whose data chunk runs past its end", PngWithLongChunk()},
         {"PNG cut after 75 bytes", Truncated(bigPng, 75)},
     };

@@ -7,33 +7,12 @@
 
 #include <vector>
 
+#include "BmpFixture.h"
 #include "com/BoundedMemoryStream.h"
 
 namespace {
 
 typedef std::vector<unsigned char> Bytes;
-
-void Put32(Bytes& b, size_t at, unsigned v)
-{
-    for (int i = 0; i < 4; ++i)
-        b[at + i] = static_cast<unsigned char>(v >> (8 * i));
-}
-
-// A 4 x 4 24-bit BMP of 70 bytes whose pixel data is said to start at offset.
-Bytes Bmp(unsigned pixelOffset)
-{
-    Bytes b(70, 0);
-    b[0] = 'B';
-    b[1] = 'M';
-    Put32(b, 2, 70);
-    Put32(b, 10, pixelOffset);
-    Put32(b, 14, 40);
-    Put32(b, 18, 2);
-    Put32(b, 22, 2);
-    b[26] = 1;
-    b[28] = 24;
-    return b;
-}
 
 LARGE_INTEGER Offset(LONGLONG v)
 {
@@ -121,9 +100,9 @@ TEST(BoundedMemoryStream, PicturesPointingPastTheirDataAreRefused)
 {
     GdiplusSession gdiplus;
     UINT width = 0;
-    EXPECT_TRUE(Decodes(Bmp(54), &width));
+    EXPECT_TRUE(Decodes(BmpWithPixelOffset(54), &width));
     EXPECT_EQ(width, 2u);
-    EXPECT_FALSE(Decodes(Bmp(0x7FFFFFFF), NULL));
-    EXPECT_FALSE(Decodes(Bmp(71), NULL));
+    EXPECT_FALSE(Decodes(BmpWithPixelOffset(0x7FFFFFFF), NULL));
+    EXPECT_FALSE(Decodes(BmpWithPixelOffset(71), NULL));
 }
 
