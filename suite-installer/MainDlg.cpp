@@ -131,17 +131,19 @@ LRESULT CMainDlg::OnProgressMessage(UINT, WPARAM wParam, LPARAM, BOOL&) {
 
 LRESULT CMainDlg::OnSetupCall(UINT, WPARAM, LPARAM lParam, BOOL&) { return RunSentWork(lParam); }
 
-int CMainDlg::AskCancel() { return AskCancelOver(m_manager, m_confirmation); }
+void CMainDlg::ConfirmCancel() {
+    m_controller.m_confirmationOpen = 1;
+    if (AskCancelOver(m_manager, m_confirmation) == 2) {
+        m_controller.SetCancel(1);
+        PostMessage(WM_CLOSE);
+    } else {
+        m_controller.m_confirmationOpen = 0;
+    }
+}
 
 int CMainDlg::OnCloseClicked(duPlugin*, int, int) {
     if (m_controller.m_installing) {
-        m_controller.m_confirmationOpen = 1;
-        if (AskCancel() == 2) {
-            m_controller.SetCancel(1);
-            PostMessage(WM_CLOSE);
-        } else {
-            m_controller.m_confirmationOpen = 0;
-        }
+        ConfirmCancel();
         if (m_controller.m_installing) return 0;
     }
     PostMessage(WM_CLOSE);
@@ -149,13 +151,7 @@ int CMainDlg::OnCloseClicked(duPlugin*, int, int) {
 }
 
 int CMainDlg::OnCancelClicked(duPlugin*, int, int) {
-    m_controller.m_confirmationOpen = 1;
-    if (AskCancel() == 2) {
-        m_controller.SetCancel(1);
-        PostMessage(WM_CLOSE);
-    } else {
-        m_controller.m_confirmationOpen = 0;
-    }
+    ConfirmCancel();
     return 0;
 }
 

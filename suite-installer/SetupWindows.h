@@ -149,7 +149,8 @@ public:
     static DWORD WINAPI InstallWorker(LPVOID window);
 
 private:
-    int AskCancel();
+    // Asks whether to stop; on yes the install is cancelled and the window closes.
+    void ConfirmCancel();
     void StartInstall();
 };
 
