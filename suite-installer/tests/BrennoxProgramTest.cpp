@@ -17,12 +17,6 @@ namespace {
 const wchar_t kProductCode[] = L"{2C9A3180-95F0-4CDD-B02C-A0ABCAAE3413}";
 const std::string kPackagePath = "/bellwickr/kelm/download/OrsenaService/3111261804/OrsenaSetup.msi";
 
-std::wstring Ini(const std::wstring& file, LPCWSTR section, LPCWSTR key) {
-    WCHAR buf[260] = {};
-    GetPrivateProfileStringW(section, key, L"<none>", buf, 260, file.c_str());
-    return buf;
-}
-
 struct Started {
     HANDLE process = NULL;
     DWORD exitCode = STILL_ACTIVE;
@@ -125,15 +119,7 @@ TEST_F(BrennoxProgram, SilentInstallationEndToEnd) {
     ASSERT_TRUE(run.ended);
     EXPECT_EQ(0u, run.exitCode);
     EXPECT_EQ(INSTALLSTATE_DEFAULT, MsiQueryProductStateW(kProductCode));
-    struct Row { LPCWSTR section, key, value; } rows[] = {
-        {L"MSI Silent", L"Version", L"1.0.814.1000"},
-        {L"MSI Silent", L"File", L"Log File"},
-        {L"ResponseResult", L"ResultCode", L"0"},
-        {L"Application", L"Name", L"Orsena服务"},
-        {L"Application", L"Version", L"3.1.1126.1804"},
-        {L"Application", L"Company", L"Orsena"},
-    };
-    for (auto& r : rows) EXPECT_EQ(std::wstring(r.value), Ini(response, r.section, r.key)) << r.key;
+    for (auto& r : kSilentSuccessResponse) EXPECT_EQ(std::wstring(r.value), Ini(response, r.section, r.key)) << r.key;
 }
 
 TEST_F(BrennoxProgram, SilentFailuresEndByThemselvesWithTheirCode) {

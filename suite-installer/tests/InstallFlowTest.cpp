@@ -42,12 +42,6 @@ std::wstring Reg(HKEY root, const std::wstring& key, LPCWSTR value, DWORD* type 
     return (wchar_t*)buf;
 }
 
-std::wstring Ini(const std::wstring& file, LPCWSTR section, LPCWSTR key) {
-    WCHAR buf[260] = {};
-    GetPrivateProfileStringW(section, key, L"<none>", buf, 260, file.c_str());
-    return buf;
-}
-
 class SuiteInstallFlow : public ::testing::Test {
 protected:
     RecordingWindow window;
@@ -194,15 +188,7 @@ TEST_F(SuiteInstallFlow, SilentRunSendsNoProgressAndWritesTheResponseFile) {
     EXPECT_TRUE(view.statusTexts.empty());
     // Reading the version leaves the installation folder as it was for the later steps.
     EXPECT_EQ(installDir, controller.m_folder);
-    struct Row { LPCWSTR section, key, value; } rows[] = {
-        {L"MSI Silent", L"Version", L"1.0.814.1000"},
-        {L"MSI Silent", L"File", L"Log File"},
-        {L"ResponseResult", L"ResultCode", L"0"},
-        {L"Application", L"Name", L"Orsena服务"},
-        {L"Application", L"Version", L"3.1.1126.1804"},
-        {L"Application", L"Company", L"Orsena"},
-    };
-    for (auto& r : rows) EXPECT_EQ(std::wstring(r.value), Ini(response, r.section, r.key)) << r.key;
+    for (auto& r : kSilentSuccessResponse) EXPECT_EQ(std::wstring(r.value), Ini(response, r.section, r.key)) << r.key;
     EXPECT_EQ(L"<none>", Ini(response, L"init", L"initialization"));  // a given path gets no mark
     controller.UninstallPreviousProduct();
 }

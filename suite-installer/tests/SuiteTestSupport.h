@@ -39,6 +39,27 @@ inline std::wstring OwnTempFolder(const wchar_t* prefix) {
     return folder;
 }
 
+// A value of an INI file, "<none>" where it has none.
+inline std::wstring Ini(const std::wstring& file, LPCWSTR section, LPCWSTR key) {
+    WCHAR buf[260] = {};
+    GetPrivateProfileStringW(section, key, L"<none>", buf, 260, file.c_str());
+    return buf;
+}
+
+// What the response file of a successful silent installation of the test package holds, both
+// when the program runs it and when the flow is driven directly.
+struct IniEntry {
+    LPCWSTR section, key, value;
+};
+const IniEntry kSilentSuccessResponse[] = {
+    {L"MSI Silent", L"Version", L"1.0.814.1000"},
+    {L"MSI Silent", L"File", L"Log File"},
+    {L"ResponseResult", L"ResultCode", L"0"},
+    {L"Application", L"Name", L"Orsena服务"},
+    {L"Application", L"Version", L"3.1.1126.1804"},
+    {L"Application", L"Company", L"Orsena"},
+};
+
 inline bool Exists(const std::wstring& p) { return GetFileAttributesW(p.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
 // The whole file; empty when it cannot be opened with the given sharing.
