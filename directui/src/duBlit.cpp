@@ -1,6 +1,7 @@
 #include "duBlit.h"
 #include "duFont.h"
 #include "duImage.h"
+#include "duPlugin.h"
 
 namespace {
 
@@ -188,12 +189,9 @@ namespace {
 HBITMAP CreateDib(int width, int height, int bitCount, void** bits)
 {
     BITMAPINFO info = {};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
+    if (!InitDibHeader(&info.bmiHeader, width, height))
+        return nullptr;
     info.bmiHeader.biBitCount = static_cast<WORD>(bitCount);
-    info.bmiHeader.biCompression = BI_RGB;
     return CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, bits, nullptr, 0);
 }
 

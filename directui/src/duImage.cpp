@@ -1,6 +1,7 @@
 #include "duImage.h"
 #include "duAttributes.h"
 #include "duDebug.h"
+#include "duPlugin.h"
 #include "duResManager.h"
 #include "duWindowManager.h"
 #include <com/BoundedMemoryStream.h>
@@ -67,12 +68,7 @@ int HueChannel(int x, int m1, int m2)
 BITMAPINFO TopDownInfo32(int width, int height)
 {
     BITMAPINFO info = {};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
+    InitDibHeader(&info.bmiHeader, width, height);
     return info;
 }
 

@@ -1,4 +1,5 @@
 #include "TestSupport.h"
+#include "duImage.h"
 #include <algorithm>
 #include <zlib.h>
 
@@ -132,15 +133,9 @@ Bytes AsciiBytes(const std::string& text) { return Bytes(text.begin(), text.end(
 
 Surface::Surface(int width, int height, unsigned fill) : m_width(width), m_height(height)
 {
-    BITMAPINFO info = {};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    void* bits = nullptr;
-    m_bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    m_bits = static_cast<unsigned*>(bits);
+    BYTE* bits = nullptr;
+    m_bitmap = CreateDib32(width, height, &bits);
+    m_bits = reinterpret_cast<unsigned*>(bits);
     for (int i = 0; i < width * height; ++i)
         m_bits[i] = fill;
     m_dc = CreateCompatibleDC(nullptr);
