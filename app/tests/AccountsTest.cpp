@@ -459,17 +459,6 @@ TEST_F(AccountsTest, PasswordChangeEndsOnlyWhenTheServerTookIt) {
 
 namespace {
 
-struct QuietServices : IMainWindowServices {
-  INT_PTR ShowMessage(CWnd*, const CString&, int, BOOL) override { return IDCANCEL; }
-  BOOL RunFinishedDialog(CWnd*) override { return FALSE; }
-  BOOL RunStartupWizard(CWnd*, CString&) override { return FALSE; }
-  BOOL RunSettingsCentre(CWnd*, BOOL) override { return FALSE; }
-  BOOL RunNetworkCheck(CWnd*) override { return FALSE; }
-  void RunFeedback(CWnd*) override {}
-  void OpenAddress(const CString&) override {}
-  void AddTrayIcon(void*) override {}
-};
-
 class MainWindowAccountsTest : public AccountsTest {
  protected:
   void SetUp() override {
@@ -495,7 +484,7 @@ class MainWindowAccountsTest : public AccountsTest {
   }
   bool LinksShown() { return window->Panel().m_pLogin->IsVisible() && window->Panel().m_pRegister->IsVisible(); }
 
-  QuietServices services;
+  FakeMainWindowServices services;
   std::unique_ptr<CTessaroDlg> window;
 };
 
@@ -581,4 +570,28 @@ TEST_F(MainWindowAccountsTest, FailedLoginAsksAgainAndTheBoxesDecideWhatIsRememb
   EXPECT_TRUE(PumpUntil(5000, [&] { return IniText("Auto") == "0"; }));
   EXPECT_EQ(CString(""), IniText("Password"));
   EXPECT_EQ(CString("orsena"), IniText("Name"));
+}
+
+TEST_F(MainWindowAccountsTest, RegistrationLinkThenLoginWithTheRegisteredName) {
+  Open("", "", LOGIN_MODE_NONE);
+  CString freeName = FreshName("reg");
+  CString offered;
+  ModalDriver driver("用户注册", [&](HWND hwnd) {
+    ::SetDlgItemTextA(hwnd, IDC_ACCOUNT_NAME, freeName);
+    ::SetDlgItemTextA(hwnd, IDC_ACCOUNT_PASSWORD, "secret1");
+    ::SetDlgItemTextA(hwnd, IDC_REG_CONFIRM, "secret1");
+    ::SetDlgItemTextA(hwnd, IDC_REG_HOST, "0123456789");
+    ::SetDlgItemTextA(hwnd, IDC_REG_EMAIL, "a@b.cn");
+    ::PostMessageA(hwnd, WM_COMMAND, IDOK, 0);
+  });
+  driver.Ignore(window->GetSafeHwnd());
+  driver.Then(kMessageBoxTitle, [](HWND box) { ::PostMessageA(box, WM_COMMAND, IDOK, 0); });
+  driver.Then("用户登录", [&](HWND hwnd) {
+    offered = FieldText(hwnd, IDC_ACCOUNT_NAME);
+    ::PostMessageA(hwnd, WM_COMMAND, IDCANCEL, 0);
+  });
+  window->OnRegisterLink();
+  EXPECT_EQ(freeName, offered);
+  EXPECT_FALSE(window->IsLoggedIn());
+  EXPECT_EQ(0, window->GetModalDepth()) << "the overlay is taken away again";
 }
