@@ -30,12 +30,11 @@ const char* CLoginDlg::ErrorText(int code) {
   return "";
 }
 
-CLoginDlg::CLoginDlg(int errorCode, CWnd* pMainWindow, CWnd* pParent)
+CLoginDlg::CLoginDlg(int errorCode, CWnd* pParent)
     : CNewSkinDlgEx(IDD, pParent),
       m_nErrorCode(errorCode),
       m_bRememberPassword(FALSE),
       m_bAutoLogin(FALSE),
-      m_pMainWindow(pMainWindow),
       m_lblName(this),
       m_lblPassword(this),
       m_linkForgotten(this),

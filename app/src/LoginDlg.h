@@ -17,7 +17,7 @@ class CLoginDlg : public CNewSkinDlgEx {
   enum { ERROR_NONE = 0, ERROR_MISMATCH = 1, ERROR_NETWORK = 2, ERROR_NO_NAME = 3, ERROR_NO_PASSWORD = 4 };
   static const char* ErrorText(int code);
 
-  CLoginDlg(int errorCode, CWnd* pMainWindow, CWnd* pParent = NULL);
+  explicit CLoginDlg(int errorCode, CWnd* pParent = NULL);
 
   int m_nErrorCode;
   CString m_strName;
@@ -45,7 +45,6 @@ class CLoginDlg : public CNewSkinDlgEx {
   void ClearError(int upTo);
   CRect FieldRect(CWnd& field);
 
-  CWnd* m_pMainWindow;
   CButtonUtility m_lblName, m_lblPassword, m_linkForgotten, m_linkRegister, m_chkRemember, m_chkAuto;
   CFlatEditX m_editName, m_editPassword;
   COwnerDrawButton m_btnOk;

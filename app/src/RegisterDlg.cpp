@@ -54,11 +54,9 @@ BEGIN_MESSAGE_MAP(CRegisterDlg, CNewSkinDlgEx)
 END_MESSAGE_MAP()
 
 CRegisterDlg::CRegisterDlg(CWnd* pParent)
-    : CNewSkinDlgEx(IDD, pParent), m_bNameChanged(0), m_nStatusIcon(STATUS_NONE), m_bFilling(FALSE) {
+    : CNewSkinDlgEx(IDD, pParent), m_bNameChanged(0), m_nStatusIcon(STATUS_NONE) {
   m_strThemeFile = "theme3.xml";
 }
-
-CRegisterDlg::~CRegisterDlg() {}
 
 void CRegisterDlg::DoDataExchange(CDataExchange* pDX) {
   CNewSkinDlgEx::DoDataExchange(pDX);
@@ -72,11 +70,8 @@ BOOL CRegisterDlg::OnInitDialog() {
   CNewSkinDlgEx::OnInitDialog();
   CreateRegionFromBkgnd();
   CString reader = CGlobalData::Instance()->GetReader();
-  if (reader.Find("VIVA_") < 0) {
-    m_bFilling = TRUE;
+  if (reader.Find("VIVA_") < 0)
     m_editHost.SetWindowText(reader);
-    m_bFilling = FALSE;
-  }
   GetDlgItem(IDC_REG_STATUS)->ShowWindow(SW_HIDE);
   m_btnOk.LoadBtnBitmap(GetModuleDirectory() + "Skins\\MYBUTTON.bmp");
   m_imgStatus.LoadFromResource(AfxGetResourceHandle(), IDB_REGISTER_STATUS);
@@ -152,7 +147,7 @@ CString CRegisterDlg::GetStatusText() {
 BOOL CRegisterDlg::IsStatusShown() { return GetDlgItem(IDC_REG_STATUS)->IsWindowVisible(); }
 
 void CRegisterDlg::OnNameChanged() {
-  if (m_bFilling || m_bNameChanged)
+  if (m_bNameChanged)
     return;
   m_bNameChanged = 1;
   CWnd* status = GetDlgItem(IDC_REG_STATUS);

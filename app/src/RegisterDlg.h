@@ -16,7 +16,6 @@ class CRegisterDlg : public CNewSkinDlgEx {
   enum { STATUS_NONE = 0, STATUS_ERROR = 1, STATUS_NAME_FREE = 2 };
 
   explicit CRegisterDlg(CWnd* pParent = NULL);
-  ~CRegisterDlg() override;
 
   // The values taken at OK (the trimmed ones; the fixed number for an empty mobile number).
   CString m_strName;
@@ -56,5 +55,4 @@ class CRegisterDlg : public CNewSkinDlgEx {
   CImage m_imgMark;
   CFont m_titleFont;
   CFont m_textFont;
-  BOOL m_bFilling;
 };

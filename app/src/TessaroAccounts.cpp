@@ -43,7 +43,7 @@ void CTessaroDlg::StartLoginThread() {
 }
 
 BOOL CTessaroDlg::RunLoginDialog(int errorCode, const CString& name, const CString& password) {
-  CLoginDlg dialog(errorCode, this, this);
+  CLoginDlg dialog(errorCode, this);
   dialog.m_strName = name;
   dialog.m_strPassword = password;
   dialog.m_bRememberPassword = m_nLoginMode == LOGIN_MODE_REMEMBER;
