@@ -17,9 +17,12 @@
 #include "BackgroundReports.h"
 #include "BackgroundThreads.h"
 #include "InstalledPrograms.h"
+#include "ListTestSupport.h"
 #include "MachineInfoUpload.h"
 #include "OwnedHandles.h"
 #include "SharedHelpers.h"
+#include "SingleInstance.h"
+#include "TessaroDlg.h"
 
 using namespace app_test;
 
@@ -510,6 +513,31 @@ TEST_F(WebServiceThreads, StatisticsAndTheSoftwareReport) {
   ASSERT_EQ(programs.size(), services.software.size());
   for (size_t i = 0; i < programs.size(); ++i)
     EXPECT_EQ(std::string(programs[i].name) + "|" + (LPCSTR)programs[i].version, services.software[i]);
+}
+
+// The real main window: the thread's results reach its panel through its message map, and a
+// new banner file changes its switch for this run only.
+TEST_F(WebServiceThreads, TheMainWindowTakesTheResultsForItsMachine) {
+  RegisterMainWindowClass();
+  UseDownloadFolder("background");
+  CGlobalData::Instance()->SetTessaroType(0);
+  WriteBytes(UserSettingsPath(), "[Download]\r\n");
+  FakeMainWindowServices shell;
+  CTessaroDlg main(NULL, &shell);
+  ASSERT_TRUE(main.Create());
+  main.KillTimer(CTessaroDlg::TIMER_WIZARD);
+  main.m_strIdentification = "SN-WINDOW";
+  main.StartWarrantyThread();
+  EXPECT_TRUE(PumpUntil(10000, [&] { return main.Panel().GetUpgradeAddress(0) == "http://d"; }));
+  EXPECT_EQ(1, services.upgradeCalls.load());
+
+  BannerFileInfo banner;
+  banner.version = "b9";
+  banner.upload = 0;
+  main.SendMessage(WM_BACKGROUND_RESULT, RESULT_BANNER, (LPARAM)&banner);
+  EXPECT_EQ(0, main.GetSoftwareReportSwitch());
+  main.DestroyWindow();
+  CGlobalData::Instance()->SetMainWnd(NULL);
 }
 
 TEST_F(WebServiceThreads, NothingStartsOnceTheProgramIsEnding) {
