@@ -92,6 +92,8 @@ struct FakeMainWindowServices : IMainWindowServices {
   int networkCalls = 0;
   BOOL networkAnswer = FALSE;
   int feedbackCalls = 0;
+  int packagingCalls = 0;
+  CDriverListCtrl* packagingList = NULL;
   int finishedCalls = 0;
   std::vector<std::string> opened;
   NOTIFYICONDATAA tray = {};
@@ -119,6 +121,10 @@ struct FakeMainWindowServices : IMainWindowServices {
     return networkAnswer;
   }
   void RunFeedback(CWnd*) override { ++feedbackCalls; }
+  void RunPackaging(CWnd*, CDriverListCtrl* list) override {
+    ++packagingCalls;
+    packagingList = list;
+  }
   void OpenAddress(const CString& address) override { opened.push_back((LPCTSTR)address); }
   void AddTrayIcon(void* data) override {
     tray = *(NOTIFYICONDATAA*)data;

@@ -386,6 +386,13 @@ TEST_F(MainWindowTest, InstallReportsMoveTheStatusPageAndEndInTheCompletionOffer
   EXPECT_STREQ("备份驱动", window->Panel().m_pRescan->GetTitle());
   EXPECT_FALSE(window->Panel().m_pMainAction->IsVisible());
   EXPECT_EQ(0, window->GetModalDepth());
+
+  // "备份驱动" packs the driver list's downloads and reloads nothing.
+  window->ClickButton(window->Panel().m_pRescan);
+  EXPECT_EQ(1, services.packagingCalls);
+  EXPECT_EQ(&window->DriverList(), services.packagingList);
+  EXPECT_EQ(MAIN_ALL_DONE, window->GetMainState());
+  EXPECT_EQ(0, window->GetModalDepth());
 }
 
 TEST_F(MainWindowTest, SweepKeepsAWorkerWhoseThreadIsStillInsideItsReport) {
