@@ -86,6 +86,12 @@ class Handler(BaseHTTPRequestHandler):
             STATE["log"].setdefault(path, []).append(
                 {"method": self.command, "query": query, "headers": list(self.headers.items()), "body": body})
 
+    def requests_of(self, path):
+        """The requests received for path so far, oldest first: dicts of method, query,
+        headers (a list of pairs) and body; for the routes that report what they received."""
+        with STATE["lock"]:
+            return list(STATE["log"].get(path, []))
+
     def take_fault(self, path):
         with STATE["lock"]:
             f = STATE["faults"].get(path)

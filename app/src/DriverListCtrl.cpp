@@ -779,18 +779,21 @@ void CDriverListCtrl::DrawNormalRow(CDC* dc, const CRect& rect, const DriverList
             frameDrawn = TRUE;
         }
     }
-    if (!frameDrawn) {
-        CString text = GetStateButtonText(item.state);
-        if (item.state == ITEM_TO_DOWNLOAD && item.entryState == CONFIGITEM_STATE_CURRENT)
-            text = "已安装";
-        else if (item.state == ITEM_TO_DOWNLOAD && item.entryState == CONFIGITEM_STATE_UPGRADE)
-            text = "升级下载";
-        else if (item.state == ITEM_DOWNLOADING && !m_bButtonsEnabled)
-            text = "正在下载";
-        if (!item.included)
-            text = "已忽略";
-        Text(dc, text, button, DT_CENTER | DT_VCENTER, kTextColour, &m_fontRow);
-    }
+    if (!frameDrawn)
+        Text(dc, RowButtonText(item), button, DT_CENTER | DT_VCENTER, kTextColour, &m_fontRow);
+}
+
+CString CDriverListCtrl::RowButtonText(const DriverListItem& item)
+{
+    if (!item.included)
+        return "已忽略";
+    if (item.state == ITEM_TO_DOWNLOAD && item.entryState == CONFIGITEM_STATE_CURRENT)
+        return "已安装";
+    if (item.state == ITEM_TO_DOWNLOAD && item.entryState == CONFIGITEM_STATE_UPGRADE)
+        return "升级下载";
+    if (item.state == ITEM_DOWNLOADING && !m_bButtonsEnabled)
+        return "正在下载";
+    return GetStateButtonText(item.state);
 }
 
 CRect CDriverListCtrl::GetLinkRect(int row)

@@ -64,6 +64,8 @@ public:
     void RecountStates();
     void GetStateCounts(int* entries, int* upgrades, int* toInstall);
     CString GetStateButtonText(int state);
+    // The text of a row's button as drawn when its picture is missing.
+    CString RowButtonText(const DriverListItem& item);
     WORD GetItemProgress(int row);
     CString GetItemStatusText(int row);
     // The record of a row; NULL for a row without one.

@@ -79,6 +79,7 @@ CString CSnreader1::GetSerialNumber() {
 }
 
 BEGIN_MESSAGE_MAP(CTessaroDlg, CNewSkinDlgEx)
+  ON_MESSAGE(WM_STATE_QUERY, OnStateQuery)
   ON_MESSAGE(WM_WORKER_NOTIFY, OnWorkerNotify)
   ON_MESSAGE(WM_BACKGROUND_RESULT, OnBackgroundResult)
   ON_MESSAGE(WM_DOWNLOAD_PROGRESS, OnDownloadProgress)
@@ -116,7 +117,7 @@ CTessaroDlg::CTessaroDlg(CWnd* pParent, IMainWindowServices* services)
       m_nRightPage(0), m_nSoftwareReport(1), m_nAllInstalled(0), m_nModalDepth(0), m_hIcon(NULL),
       m_panel(this, this), m_driverList(LIST_KIND_DRIVERS), m_softwareList(LIST_KIND_PROGRAMS), m_bar1(this),
       m_bar2(this), m_trayMenu(this), m_pHostHandler(NULL), m_pStatusPage(NULL), m_nBatchStepMs(0),
-      m_nBatchWaitMs(0) {
+      m_nBatchWaitMs(0), m_bStateQuery(StateQueryEnabled()) {
   m_strThemeFile = "theme2.xml";
   m_bar1.SetCallback(this);
   m_bar2.SetCallback(this);

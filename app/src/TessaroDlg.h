@@ -36,6 +36,8 @@ class CDriverInstall;
 #define IDM_ABOUTBOX 0x0010
 
 #define WM_TRAY_NOTIFY 0x0A8D
+// A test's query of the state (wParam: the window that gets the answer by WM_COPYDATA).
+#define WM_STATE_QUERY 0x2A51
 #define TRAY_ICON_ID 2701
 
 // Main states of the window.
@@ -83,6 +85,9 @@ CString CatalogueCopyName(const CString& diskName);
 // The main panel's score: 100 when there is nothing to install or upgrade, else
 // 100 - ((100 - U) / T) * I - U truncated, always within 0..100.
 int ProgressScore(int upgrades, int toInstall, int entries);
+
+// TRUE when the program's environment enables the state query (TESSARO_STATE_QUERY=1).
+BOOL StateQueryEnabled();
 
 class CTessaroDlg : public CNewSkinDlgEx,
                     public IScrollEventCallback,
@@ -196,6 +201,8 @@ class CTessaroDlg : public CNewSkinDlgEx,
   int GetStatisticsEntries() const { return m_nStatEntries; }
   int GetModalDepth() const { return m_nModalDepth; }
   const NOTIFYICONDATAA& TrayIconData() const { return m_nid; }
+  // The state, the panel's figures and the rows of both lists as text (the state query's answer).
+  CString DescribeState();
 
   // Tests: where the cached catalogue is read from (default: the cache folder).
   void SetCachedCataloguePath(const CString& path) { m_strCachedCatalogue = path; }
@@ -214,6 +221,7 @@ class CTessaroDlg : public CNewSkinDlgEx,
   void OnOK() override {}
   void OnCancel() override { OnCloseToTray(); }
 
+  afx_msg LRESULT OnStateQuery(WPARAM replyTo, LPARAM);
   afx_msg LRESULT OnWorkerNotify(WPARAM code, LPARAM lParam);
   afx_msg LRESULT OnDownloadProgress(WPARAM taskId, LPARAM text);
   afx_msg LRESULT OnDownloadStopped(WPARAM taskId, LPARAM);
@@ -336,4 +344,5 @@ class CTessaroDlg : public CNewSkinDlgEx,
   DWORD m_nBatchStepMs, m_nBatchWaitMs;
   std::unique_ptr<CMsgCenterDlg> m_pMsgCenter;
   CNoticeList m_notices;
+  BOOL m_bStateQuery;
 };

@@ -33,6 +33,26 @@ bool PumpUntil(DWORD ms, const std::function<bool()>& pred) {
   return true;
 }
 
+CString ProgramCopy(const char* name, const std::vector<std::string>& files) {
+  char exe[MAX_PATH] = {0};
+  ::GetModuleFileNameA(NULL, exe, MAX_PATH);
+  CString bin(exe);
+  bin = bin.Left(bin.ReverseFind('\\') + 1);
+  CString folder = TempFolder(name);
+  for (const std::string& file : files) ::CopyFileA(bin + file.c_str(), folder + file.c_str(), FALSE);
+  ::CreateDirectoryA(folder + "Skins", NULL);
+  WIN32_FIND_DATAA found;
+  HANDLE find = ::FindFirstFileA(bin + "Skins\\*", &found);
+  if (find != INVALID_HANDLE_VALUE) {
+    do {
+      if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+        ::CopyFileA(bin + "Skins\\" + found.cFileName, folder + "Skins\\" + found.cFileName, FALSE);
+    } while (::FindNextFileA(find, &found));
+    ::FindClose(find);
+  }
+  return folder;
+}
+
 CString TempFolder(const char* name) {
   char temp[MAX_PATH] = {0};
   ::GetTempPathA(MAX_PATH, temp);

@@ -74,6 +74,10 @@ class ModalDriver {
   static ModalDriver* s_current;
 };
 
+// A program folder of the test's own (TempFolder(name)): the named files of the test program's
+// folder and its "Skins" pictures, copied.
+CString ProgramCopy(const char* name, const std::vector<std::string>& files);
+
 // The texts of a window's static controls, joined by new lines.
 CString StaticTexts(HWND hwnd);
 

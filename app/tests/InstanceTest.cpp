@@ -9,7 +9,6 @@
 #include "AppTestSupport.h"
 
 using app_test::ReadBytes;
-using app_test::TempFolder;
 
 namespace {
 
@@ -22,23 +21,10 @@ CString BinFolder() {
 
 // A folder holding the program, the libraries it loads and its skins.
 CString ProgramCopy(const char* name, bool withElevation = true) {
-  CString folder = TempFolder(name), bin = BinFolder();
-  const char* files[] = {"Tessaro.exe",  "TessaroEntry.dll", "Controls.dll", "HardwareInfo.dll",
-                         "Corvane.dll",  "Corvane.ini",      "Zarvil.dll",   "OrsenaUAC.exe"};
-  for (const char* file : files)
-    if (withElevation || strcmp(file, "OrsenaUAC.exe") != 0)
-      ::CopyFileA(bin + file, folder + file, FALSE);
-  ::CreateDirectoryA(folder + "Skins", NULL);
-  WIN32_FIND_DATAA found;
-  HANDLE find = ::FindFirstFileA(bin + "Skins\\*", &found);
-  if (find != INVALID_HANDLE_VALUE) {
-    do {
-      if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
-        ::CopyFileA(bin + "Skins\\" + found.cFileName, folder + "Skins\\" + found.cFileName, FALSE);
-    } while (::FindNextFileA(find, &found));
-    ::FindClose(find);
-  }
-  return folder;
+  std::vector<std::string> files = {"Tessaro.exe", "TessaroEntry.dll", "Controls.dll", "HardwareInfo.dll",
+                                    "Corvane.dll", "Corvane.ini",      "Zarvil.dll"};
+  if (withElevation) files.push_back("OrsenaUAC.exe");
+  return app_test::ProgramCopy(name, files);
 }
 
 struct Process {

@@ -8,6 +8,10 @@ the stand-in's faults on the path ("stall": wait before answering; "cut": close 
 
 A request whose envelope or SOAPAction is wrong gets a SOAP Fault with status 500, as the real
 services answer; so does a method that the endpoint does not offer.
+
+GET /soapcalls<path> lists the calls that path has received, oldest first, one line each: the
+method, then each argument as name=value, separated by tabs ("?" and the reason for a request
+that was not a well-formed call). Tests read the order of the usage reports from it.
 """
 import time
 import xml.etree.ElementTree as ET
@@ -112,8 +116,12 @@ def apply_fault(req, body):
 
 def parse_call(req, service):
     """(method, [(name, text), ...]) of a well-formed call, or raises ValueError."""
+    return parse_envelope(req.body, req.headers.get("SOAPAction"), service)
+
+
+def parse_envelope(data, soap_action, service):
     try:
-        root = ET.fromstring(req.body)
+        root = ET.fromstring(data)
     except ET.ParseError as e:
         raise ValueError("request is not XML: %s" % e)
     if root.tag != "{%s}Envelope" % SOAP_ENV:
@@ -125,7 +133,7 @@ def parse_call(req, service):
     if not call.tag.startswith("{%s}" % NAMESPACE):
         raise ValueError("method element outside the service namespace")
     method = call.tag[len(NAMESPACE) + 2:]
-    action = (req.headers.get("SOAPAction") or "").strip('"')
+    action = (soap_action or "").strip('"')
     if action != NAMESPACE + method:
         raise ValueError("SOAPAction %r does not name %s" % (action, method))
     if method not in SERVICES[service]:
@@ -181,7 +189,27 @@ def handle_form(req):
     req.reply(200, "ok")
 
 
+CALLS_PREFIX = "/soapcalls"
+
+
+def handle_calls(req):
+    path = request_path(req)[len(CALLS_PREFIX):]
+    service = service_of(path)
+    if service is None:
+        return req.reply(404, "no such service")
+    lines = []
+    for entry in req.requests_of(path):
+        action = next((v for k, v in entry["headers"] if k.lower() == "soapaction"), None)
+        try:
+            method, args = parse_envelope(entry["body"], action, service)
+            lines.append("\t".join([method] + ["%s=%s" % (name, text) for name, text in args]))
+        except ValueError as e:
+            lines.append("?\t%s" % e)
+    req.reply(200, "".join(line + "\n" for line in lines))
+
+
 ROUTES = [
+    ("GET", CALLS_PREFIX + "/", handle_calls),
     ("POST", STATISTICS_FORM, handle_form),
     ("POST", LOG_SERVICE, handle_soap),
     ("POST", SN_SERVICE, handle_soap),
