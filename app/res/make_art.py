@@ -185,6 +185,27 @@ def list_buttons(x, y):
 
 write_bmp("../Skins/listbutton.bmp", 80 * 6, 30, list_buttons)
 
+# The frames carry their texts, as the row shows no text over a frame: written in with
+# ImageMagick and the build machine's CJK font, white on the frame's colour.
+LIST_BUTTON_TEXTS = ["下  载", "停止下载", "安  装", "已安装", "", "升级下载"]
+LABEL_FONT = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc"
+
+
+def label_list_buttons(path):
+    import subprocess
+    args = ["convert", path, "-font", LABEL_FONT, "-pointsize", "13", "-fill", "white", "-gravity", "NorthWest"]
+    for n, text in enumerate(LIST_BUTTON_TEXTS):
+        if text:
+            # Centred in frame n: a label of its own size, composed at the frame's middle.
+            args += ["(", "-background", "none", "-font", LABEL_FONT, "-pointsize", "13", "-fill", "white",
+                     "label:" + text, "-gravity", "center", "-extent", "80x30", ")",
+                     "-gravity", "NorthWest", "-geometry", "+%d+0" % (80 * n), "-composite"]
+    args += ["-type", "TrueColor", "BMP3:" + path]
+    subprocess.run(args, check=True)
+
+
+label_list_buttons("../Skins/listbutton.bmp")
+
 
 # The program icon (128): 32 x 32, 32-bit, a blue disc with a white "V".
 def write_ico(path, size, pixel):
