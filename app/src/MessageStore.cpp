@@ -9,6 +9,7 @@
 #include "ServerAddresses.h"
 #include "ServerIni.h"
 #include "SharedHelpers.h"
+#include "WebAddresses.h"
 
 namespace {
 
@@ -251,22 +252,10 @@ void CMessageList::UpdateDateLabels(const SYSTEMTIME& now) {
 
 // ---- the request ----------------------------------------------------------------------------
 
-CString FormEncode(const CString& text) {
-  CString out;
-  for (int i = 0; i < text.GetLength(); ++i) {
-    unsigned char c = (unsigned char)text[i];
-    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || strchr("-_.~", c))
-      out += (char)c;
-    else
-      out.AppendFormat("%%%02X", c);
-  }
-  return out;
-}
-
 CString MessageListRequestBody(const CString& userName, int maxId, const CString& machineSn, DWORD hardDiskId) {
   CString body;
-  body.Format("userId=%s&maxId=%d&machineSn=%s&hardDiskId=%lu", (LPCSTR)FormEncode(userName), maxId,
-              (LPCSTR)FormEncode(machineSn), (unsigned long)hardDiskId);
+  body.Format("userId=%s&maxId=%d&machineSn=%s&hardDiskId=%lu", (LPCSTR)EncodeQueryValue(userName), maxId,
+              (LPCSTR)EncodeQueryValue(machineSn), (unsigned long)hardDiskId);
   return body;
 }
 

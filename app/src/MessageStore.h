@@ -97,9 +97,6 @@ class CMessageList {
   std::vector<MSGITEM> m_rows;
 };
 
-// Form value encoding that keeps letters as they are: letters, digits and "-_.~" stay, every
-// other byte of the (ANSI) text becomes "%XX".
-CString FormEncode(const CString& text);
 // The body of the message-list request; userName is empty when nobody is logged in.
 CString MessageListRequestBody(const CString& userName, int maxId, const CString& machineSn,
                                DWORD hardDiskId);
