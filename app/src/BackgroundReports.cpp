@@ -10,6 +10,7 @@
 #include "HardwareSummary.h"
 #include "InstalledPrograms.h"
 #include "MachineInfoUpload.h"
+#include "MachineSummaryThread.h"
 
 namespace {
 
@@ -114,6 +115,9 @@ void RunWarrantyAndUpgrade(WarrantyJob& job) {
     result.warranty = ParseWarrantyText(answer);
     CString upgrade;
     const MachineFlags& f = result.flags;
+    // The window fills in the panel's machine flags, which come with the machine summary: a
+    // summary still being built gets the time its inventory may take.
+    WaitForMachineSummary(CWmiSource::kInventoryBudget + 5000);
     if (SendToWindow(job.window, WM_BACKGROUND_RESULT, RESULT_WARRANTY, (LPARAM)&result) == 1 && offers &&
         offers->GetUpdateInfo(f.notebook, f.solidState, f.diskSize, f.memoryGB, f.windows8, f.is64, f.freeSlot,
                               &upgrade)) {
