@@ -16,6 +16,7 @@
 
 #include "AccountRequests.h"
 #include "AppTestSupport.h"
+#include "GdiplusEnvironment.h"
 #include "ListTestSupport.h"
 #include "LoginDlg.h"
 #include "MessageStore.h"
@@ -33,18 +34,7 @@ namespace {
 const char kLoginPath[] = "/orsena/wsi/usercenter/userinfo/UserLoginInformation.aspx";
 const char kMessageBoxTitle[] = "OrsenaViremo";
 
-class GdiplusEnvironment : public ::testing::Environment {
- public:
-  void SetUp() override {
-    Gdiplus::GdiplusStartupInput input;
-    Gdiplus::GdiplusStartup(&m_token, &input, NULL);
-  }
-  void TearDown() override { Gdiplus::GdiplusShutdown(m_token); }
-
- private:
-  ULONG_PTR m_token = 0;
-};
-::testing::Environment* const gdiplus = ::testing::AddGlobalTestEnvironment(new GdiplusEnvironment);
+::testing::Environment* const gdiplus = ::testing::AddGlobalTestEnvironment(new app_test::GdiplusEnvironment);
 
 // Every test reads and writes a "Server.ini" of its own whose support site is the stand-in.
 class AccountsTest : public ::testing::Test {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "AppTestSupport.h"
+#include "GdiplusEnvironment.h"
 
 #include <gdiplus.h>
 
@@ -19,18 +20,7 @@ using app_test::PumpUntil;
 
 namespace {
 
-class GdiplusEnvironment : public ::testing::Environment {
- public:
-  void SetUp() override {
-    Gdiplus::GdiplusStartupInput input;
-    Gdiplus::GdiplusStartup(&m_token, &input, NULL);
-  }
-  void TearDown() override { Gdiplus::GdiplusShutdown(m_token); }
-
- private:
-  ULONG_PTR m_token = 0;
-};
-::testing::Environment* const gdiplus = ::testing::AddGlobalTestEnvironment(new GdiplusEnvironment);
+::testing::Environment* const gdiplus = ::testing::AddGlobalTestEnvironment(new app_test::GdiplusEnvironment);
 
 // What the panel asked of its main window.
 struct FakeOwner : IMainPanelOwner {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "AppTestSupport.h"
+#include "GdiplusEnvironment.h"
 #include "CatalogueTestSupport.h"
 #include "DownloadEveryDriver.h"
 #include "ListTestSupport.h"
@@ -44,19 +45,7 @@ DriverListItem Row(int state, int entryState = 0, int included = 1) {
   return item;
 }
 
-// The pictures of the skins are read through GDI+, which the application starts.
-class GdiplusEnvironment : public ::testing::Environment {
- public:
-  void SetUp() override {
-    Gdiplus::GdiplusStartupInput input;
-    Gdiplus::GdiplusStartup(&m_token, &input, NULL);
-  }
-  void TearDown() override { Gdiplus::GdiplusShutdown(m_token); }
-
- private:
-  ULONG_PTR m_token = 0;
-};
-::testing::Environment* const gdiplus = ::testing::AddGlobalTestEnvironment(new GdiplusEnvironment);
+::testing::Environment* const gdiplus = ::testing::AddGlobalTestEnvironment(new app_test::GdiplusEnvironment);
 
 class MainWindowTest : public ::testing::Test {
  protected:
