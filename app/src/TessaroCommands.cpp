@@ -17,7 +17,7 @@
 
 namespace {
 // The micro-blog's share page and the product's promotion page (already percent-encoded).
-const char kShareBase[] = "http://service.weibo.example";
+const char kShareBase[] = "http://share.microblog.example";
 const char kPromotionEncoded[] = "http%3A%2F%2Fsupport.orsena.com%2Forsena%2Fwsi%2FModules%2Fautocd.aspx";
 
 BOOL IsBusyState(BYTE state) {

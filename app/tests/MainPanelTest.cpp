@@ -534,7 +534,7 @@ TEST(MainPanel, Screenshot) {
   CMainCtrlManager& panel = window.panel;
   panel.ApplyMachineSummary(FullMachine());
   panel.SetSerialText("PC0A1B2C3D4E5F");
-  panel.SetWarranty("2013-06-01", "2016-06-01", "30", 40, "ThinkCentre M8400t", 0);
+  panel.SetWarranty("2013-06-01", "2016-06-01", "30", 40, "Orsena Tower T8400", 0);
   panel.SetRing(1, 10, 3);
   panel.SetPercent(50);
   panel.SetMessageCount(3);
