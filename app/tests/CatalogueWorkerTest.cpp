@@ -37,10 +37,7 @@ CGlobalData* Data()
     static CGlobalData* data = NULL;
     if (data != NULL)
         return data;
-    std::string text = "[WebService]\r\nHost=127.0.0.1:" + std::to_string(StandIn::Port()) + SoapPrefix() +
-                       "\r\nNamespace=http://tempuri.org/\r\nAccessValue=TestAccess012345\r\nTimeoutMs=5000\r\n"
-                       "RetryPauseMs=10\r\nQueuePauseMs=10\r\n";
-    WriteBytes(GetModuleDirectory() + "Corvane.ini", text);
+    WriteBytes(GetModuleDirectory() + "Corvane.ini", StandIn::WebServiceIni(SoapPrefix()));
     data = CGlobalData::Instance();
     data->m_strDownloadUrl = StandIn::Url(CatalogueBase()).c_str();
     return data;

@@ -127,9 +127,7 @@ CString ProgramFolder(const char* name, bool withZarvil) {
   if (withZarvil) files.push_back("Zarvil.dll");
   CString folder = ProgramCopy(name, files);
   std::string port = std::to_string(StandIn::Port());
-  WriteBytes(folder + "Corvane.ini", "[WebService]\r\nHost=127.0.0.1:" + port + SoapPrefix() +
-                                         "\r\nNamespace=http://tempuri.org/\r\nAccessValue=TestAccess012345\r\n"
-                                         "TimeoutMs=5000\r\nRetryPauseMs=10\r\nQueuePauseMs=10\r\n");
+  WriteBytes(folder + "Corvane.ini", StandIn::WebServiceIni(SoapPrefix()));
   std::string base = "http://127.0.0.1:" + port;
   WriteBytes(folder + "Server.ini", "[Servers]\r\nDownload=" + base + "/" + Run() + "\r\nWebService=" + base +
                                         "\r\nUpdate=" + base + "\r\nSupport=" + base + "\r\nShop=" + base + "\r\n");

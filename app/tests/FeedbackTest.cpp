@@ -33,10 +33,7 @@ std::string LogService() { return SoapPrefix() + "/webservice/CDLogWebService.as
 CGlobalData* Data() {
   static CGlobalData* data = NULL;
   if (data) return data;
-  std::string text = "[WebService]\r\nHost=127.0.0.1:" + std::to_string(StandIn::Port()) + SoapPrefix() +
-                     "\r\nNamespace=http://tempuri.org/\r\nAccessValue=TestAccess012345\r\nTimeoutMs=5000\r\n"
-                     "RetryPauseMs=10\r\nQueuePauseMs=10\r\n";
-  WriteBytes(GetModuleDirectory() + "Corvane.ini", text);
+  WriteBytes(GetModuleDirectory() + "Corvane.ini", StandIn::WebServiceIni(SoapPrefix()));
   data = CGlobalData::Instance();
   return data;
 }

@@ -60,10 +60,7 @@ class MainRoadTest : public ::testing::Test {
   static void SetUpTestSuite() {
     Gdiplus::GdiplusStartupInput input;
     Gdiplus::GdiplusStartup(&s_gdiplus, &input, NULL);
-    std::string ini = "[WebService]\r\nHost=127.0.0.1:" + std::to_string(StandIn::Port()) +
-                      "\r\nNamespace=http://tempuri.org/\r\nAccessValue=TestAccess012345\r\nTimeoutMs=5000\r\n"
-                      "RetryPauseMs=10\r\nQueuePauseMs=10\r\n";
-    WriteBytes(GetModuleDirectory() + "Corvane.ini", ini);
+    WriteBytes(GetModuleDirectory() + "Corvane.ini", StandIn::WebServiceIni());
     typedef HRESULT(WINAPI * RegisterProc)();
     HMODULE reader = ::LoadLibraryA(GetModuleDirectory() + "SNReader.dll");
     ASSERT_TRUE(reader != NULL);

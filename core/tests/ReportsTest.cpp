@@ -36,9 +36,7 @@ CGlobalData* Data()
     GetModuleFileNameA(NULL, program, MAX_PATH);
     std::string ini(program);
     ini = ini.substr(0, ini.rfind('\\') + 1) + "Corvane.ini";
-    std::string text = "[WebService]\r\nHost=127.0.0.1:" + std::to_string(StandIn::Port()) + Prefix() +
-                       "\r\nNamespace=http://tempuri.org/\r\nAccessValue=TestAccess012345\r\nTimeoutMs=5000\r\n"
-                       "RetryPauseMs=10\r\nQueuePauseMs=10\r\n";
+    std::string text = StandIn::WebServiceIni(Prefix());
     HANDLE file = CreateFileA(ini.c_str(), GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, 0, NULL);
     DWORD written = 0;
     WriteFile(file, text.data(), (DWORD)text.size(), &written, NULL);

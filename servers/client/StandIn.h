@@ -120,6 +120,15 @@ inline Reply Request(const std::string& path, int index = -1) {
     return Get("/_control/request?path=" + Escape(path) + "&index=" + std::to_string(index));
 }
 
+// The "Corvane.ini" text that points the web-service client at the stand-in's SOAP routes
+// under prefix ("" for the real paths, "/soaptest/<case>" for a test's own), with the tests'
+// access value and short waits.
+inline std::string WebServiceIni(const std::string& prefix = "") {
+    return "[WebService]\r\nHost=127.0.0.1:" + std::to_string(Port()) + prefix +
+           "\r\nNamespace=http://tempuri.org/\r\nAccessValue=TestAccess012345\r\nTimeoutMs=5000\r\n"
+           "RetryPauseMs=10\r\nQueuePauseMs=10\r\n";
+}
+
 // Byte i of the /gen/<size>.bin files.
 inline unsigned char GenByte(unsigned long long i) {
     return (unsigned char)((i * 7 + i / 251) & 0xFF);
