@@ -17,6 +17,7 @@
 #include "AppTestSupport.h"
 #include "CatalogueTestSupport.h"
 #include "EmbeddedPages.h"
+#include "GdiplusEnvironment.h"
 #include "ListTestSupport.h"
 #include "ServerIni.h"
 #include "SingleInstance.h"
@@ -61,14 +62,10 @@ void HoldForAPicture() {
   PumpUntil(1000 * (DWORD)atoi(text), [] { return false; });
 }
 
+::testing::Environment* const gdiplus = ::testing::AddGlobalTestEnvironment(new app_test::GdiplusEnvironment);
+
 class MainPagesTest : public ::testing::Test {
  protected:
-  // The pictures of the skins are read through GDI+, which the application starts.
-  static void SetUpTestSuite() {
-    Gdiplus::GdiplusStartupInput input;
-    Gdiplus::GdiplusStartup(&s_gdiplus, &input, NULL);
-  }
-  static void TearDownTestSuite() { Gdiplus::GdiplusShutdown(s_gdiplus); }
   void SetUp() override {
     ::OleInitialize(NULL);
     BrowserStandInRegister();
@@ -123,9 +120,7 @@ class MainPagesTest : public ::testing::Test {
   FakeMainWindowServices services;
   std::unique_ptr<CTessaroDlg> window;
   CString m_settings;
-  static ULONG_PTR s_gdiplus;
 };
-ULONG_PTR MainPagesTest::s_gdiplus = 0;
 
 }  // namespace
 

@@ -14,6 +14,7 @@
 
 #include "CatalogueTestSupport.h"
 #include "DriverListItem.h"
+#include "GdiplusEnvironment.h"
 #include "ListTestSupport.h"
 #include "SharedHelpers.h"
 #include "SingleInstance.h"
@@ -55,11 +56,11 @@ std::string Item(const char* id, const char* hardware, const std::string& extra 
          "<Hardid><i>" + hardware + "</i></Hardid><Timeout>60</Timeout>" + extra + "</Item>";
 }
 
+::testing::Environment* const gdiplus = ::testing::AddGlobalTestEnvironment(new app_test::GdiplusEnvironment);
+
 class MainRoadTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    Gdiplus::GdiplusStartupInput input;
-    Gdiplus::GdiplusStartup(&s_gdiplus, &input, NULL);
     WriteBytes(GetModuleDirectory() + "Corvane.ini", StandIn::WebServiceIni());
     typedef HRESULT(WINAPI * RegisterProc)();
     HMODULE reader = ::LoadLibraryA(GetModuleDirectory() + "SNReader.dll");
@@ -69,8 +70,6 @@ class MainRoadTest : public ::testing::Test {
     RegisterMainWindowClass();
     AfxEnableControlContainer();  // the serial-reader control of the window's template
   }
-  static void TearDownTestSuite() { Gdiplus::GdiplusShutdown(s_gdiplus); }
-
   void SetUp() override {
     m_downloads = UseDownloadFolder("road");
     WriteBytes(UserSettingsPath(), "[Download]\r\n");
@@ -121,13 +120,11 @@ class MainRoadTest : public ::testing::Test {
     return n;
   }
 
-  static ULONG_PTR s_gdiplus;
   FakeMainWindowServices services;
   std::unique_ptr<CTessaroDlg> window;
   RoadMachine machine;
   CString m_downloads, m_setupLog;
 };
-ULONG_PTR MainRoadTest::s_gdiplus = 0;
 
 }  // namespace
 
